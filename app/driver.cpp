@@ -1,0 +1,204 @@
+#include "app/driver.h"
+
+#include <charconv>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "platform/preference_store.h"
+#include "platform/ui.h"
+
+namespace grim {
+
+namespace {
+
+struct script_error {
+    int code;
+    std::string message;
+};
+
+std::string trim(std::string s) {
+    const auto a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return {};
+    const auto b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+// Splits "command rest of line".
+std::pair<std::string, std::string> split_first(const std::string& line) {
+    const auto sp = line.find_first_of(" \t");
+    if (sp == std::string::npos) return {line, {}};
+    return {line.substr(0, sp), trim(line.substr(sp + 1))};
+}
+
+std::optional<long long> parse_whole(const std::string& s) {
+    long long v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+bool arg_matches(const method_binding& b, const std::string& arg) {
+    switch (b.method->kind) {
+        case arg_kind::none: return arg.empty();
+        case arg_kind::integer: {
+            auto v = parse_whole(arg);
+            return v && *v == std::get<int>(b.arg);
+        }
+        case arg_kind::text: return std::get<std::string>(b.arg) == arg;
+    }
+    return false;
+}
+
+ui_button* find_button(engine& e, const std::string& method, const std::string& arg, bool& method_known) {
+    scene* s = e.active_scene();
+    if (s == nullptr) return nullptr;
+    for (const auto& o : s->objects()) {
+        ui_button* b = o->get_component<ui_button>();
+        if (b == nullptr) continue;
+        for (const auto& m : b->on_click) {
+            if (m.method == nullptr || m.method->name != method) continue;
+            method_known = true;
+            if (o->active_in_hierarchy() && b->enabled() && b->interactable && arg_matches(m, arg)) return b;
+        }
+    }
+    return nullptr;
+}
+
+class driver {
+public:
+    driver(headless_host& host, std::ostream& out, const driver_options& options)
+        : host_(host), out_(out), options_(options) {}
+
+    // Returns an exit code when the script ends here.
+    std::optional<int> run_line(const std::string& raw) {
+        const std::string line = trim(raw);
+        if (line.empty() || line[0] == '#') return std::nullopt;
+        auto [cmd, rest] = split_first(line);
+        if (cmd == "frames") {
+            host_.frames(static_cast<int>(count(rest)));
+        } else if (cmd == "seconds") {
+            host_.seconds(seconds(rest));
+        } else if (cmd == "press") {
+            auto [method, arg] = split_first(rest);
+            if (method.empty()) throw script_error{2, "press needs a method"};
+            bool known = false;
+            ui_button* b = find_button(host_.eng(), method, arg, known);
+            if (b == nullptr)
+                throw script_error{2, known ? "no active button calls " + method + (arg.empty() ? "" : " with " + arg)
+                                            : "no button calls method '" + method + "'"};
+            b->pointer_down();
+            b->pointer_up();
+            b->click();
+            host_.frame();
+        } else if (cmd == "back") {
+            host_.back();
+            host_.frame();
+        } else if (cmd == "touch") {
+            host_.touch();
+            host_.frame();
+        } else if (cmd == "pause") {
+            host_.eng().send_pause(true);
+        } else if (cmd == "resume") {
+            host_.eng().send_pause(false);
+        } else if (cmd == "focus-lost") {
+            host_.eng().send_focus(false);
+        } else if (cmd == "focus-gained") {
+            host_.eng().send_focus(true);
+        } else if (cmd == "quit") {
+            host_.eng().send_quit();
+            return 0;
+        } else if (cmd == "text") {
+            out_ << rest << " = " << text_of(rest) << "\n";
+        } else if (cmd == "active") {
+            out_ << rest << " = " << (object(rest).active_in_hierarchy() ? "true" : "false") << "\n";
+        } else if (cmd == "key") {
+            if (rest.empty()) throw script_error{2, "key needs a key name"};
+            out_ << rest << " = " << stored_value_text(host_.store(), rest) << "\n";
+        } else if (cmd == "expect-text") {
+            auto [name, value] = split_first(rest);
+            const std::string got = text_of(name);
+            if (got != value) throw script_error{1, "expect-text " + name + ": expected '" + value + "', got '" + got + "'"};
+        } else if (cmd == "expect-key") {
+            auto [key, value] = split_first(rest);
+            if (key.empty()) throw script_error{2, "expect-key needs a key name"};
+            const std::string got = stored_value_text(host_.store(), key);
+            if (got != value) throw script_error{1, "expect-key " + key + ": expected '" + value + "', got '" + got + "'"};
+        } else if (cmd == "screenshot") {
+            if (rest.empty()) throw script_error{2, "screenshot needs a file name"};
+            if (!options_.screenshot) throw script_error{2, "this build cannot draw screenshots"};
+            std::string error;
+            if (!options_.screenshot(host_.eng(), rest, error)) throw script_error{2, "screenshot failed: " + error};
+        } else {
+            throw script_error{2, "unknown command '" + cmd + "'"};
+        }
+        if (host_.eng().quit_requested()) {
+            host_.eng().send_quit();
+            return 0;
+        }
+        return std::nullopt;
+    }
+
+private:
+    static long long count(const std::string& s) {
+        auto v = parse_whole(s);
+        if (!v || *v < 0 || *v > 100000000) throw script_error{2, "expected a whole number of frames, got '" + s + "'"};
+        return *v;
+    }
+    static double seconds(const std::string& s) {
+        double v = 0;
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (ec != std::errc() || p != s.data() + s.size() || v < 0 || v > 1e7)
+            throw script_error{2, "expected seconds, got '" + s + "'"};
+        return v;
+    }
+    game_object& object(const std::string& name) {
+        if (name.empty()) throw script_error{2, "a name is needed"};
+        game_object* o = host_.eng().find(name);
+        if (o == nullptr) throw script_error{2, "no object named '" + name + "'"};
+        return *o;
+    }
+    std::string text_of(const std::string& name) {
+        auto* t = object(name).get_component<ui_text>();
+        if (t == nullptr) throw script_error{2, "object '" + name + "' has no text"};
+        return t->text;
+    }
+
+    headless_host& host_;
+    std::ostream& out_;
+    const driver_options& options_;
+};
+
+}  // namespace
+
+std::string stored_value_text(const preference_store& store, std::string_view key) {
+    switch (store.kind_of(key)) {
+        case stored_kind::integer: return std::to_string(store.get_int(key));
+        case stored_kind::text: return store.get_string(key);
+        case stored_kind::absent: break;
+    }
+    return "(absent)";
+}
+
+int run_driver(headless_host& host, std::istream& script, std::ostream& out, std::ostream& err,
+               const driver_options& options) {
+    if (auto e = host.eng().load_scene_now(options.first_scene)) {
+        err << "cannot start: " << *e << "\n";
+        return 2;
+    }
+    driver d(host, out, options);
+    std::string line;
+    int number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        try {
+            if (auto code = d.run_line(line)) return *code;
+        } catch (const script_error& e) {
+            err << "line " << number << ": " << e.message << "\n";
+            return e.code;
+        }
+    }
+    return 0;
+}
+
+}  // namespace grim

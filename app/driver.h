@@ -1,0 +1,30 @@
+#pragma once
+// The headless driver: runs scenes on the headless backend from a script, one command a line.
+//
+//   frames N | seconds S | press METHOD [ARG] | back | touch | pause | resume | focus-lost |
+//   focus-gained | quit | text NAME | active NAME | key KEY | expect-text NAME VALUE |
+//   expect-key KEY VALUE | screenshot FILE          (# starts a comment)
+//
+// Exit codes: 0 when the script ends or quits, 1 when an expectation fails, 2 for a line it
+// cannot run (unknown command, method or name).
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include "platform/headless/headless_host.h"
+
+namespace grim {
+
+struct driver_options {
+    std::string first_scene = "load";
+    // Draws the current frame into a PNG; empty when this build cannot draw.
+    std::function<bool(engine&, const std::string& file, std::string& error)> screenshot;
+};
+
+int run_driver(headless_host& host, std::istream& script, std::ostream& out, std::ostream& err,
+               const driver_options& options);
+
+// A stored key as the driver prints it: the integer or the text, or "(absent)".
+std::string stored_value_text(const preference_store& store, std::string_view key);
+
+}  // namespace grim

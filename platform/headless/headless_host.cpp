@@ -1,0 +1,67 @@
+#include "platform/headless/headless_host.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "platform/headless/memory_preference_store.h"
+#if __has_include("platform/sqlite_preference_store.h")
+#include "platform/sqlite_preference_store.h"
+#define GRIM_TMP_SQLITE 1
+#endif
+
+namespace grim {
+
+namespace {
+std::unique_ptr<preference_store> make_store(const headless_options& o, log_sink& log) {
+    if (!o.data_dir) return std::make_unique<memory_preference_store>();
+    std::error_code ec;
+    std::filesystem::create_directories(*o.data_dir, ec);
+#ifdef GRIM_TMP_SQLITE
+    return std::make_unique<sqlite_preference_store>(*o.data_dir + "/grimholt.db", log);
+#else
+    (void)log;
+    return std::make_unique<memory_preference_store>();
+#endif
+}
+}  // namespace
+
+headless_host::headless_host(component_registry& registry, headless_options options)
+    : log_(options.echo_log ? &echo_ : nullptr), frame_seconds_(options.frame_seconds) {
+    store_ = make_store(options, log_);
+    engine_services s;
+    s.log = &log_;
+    s.store = store_.get();
+    s.audio = &audio_;
+    s.scenes = options.scene_dir.empty() ? std::move(options.scenes) : scene_folder(options.scene_dir);
+    s.scene_load_frames = options.scene_load_frames;
+    s.seed = options.seed;
+    engine_ = std::make_unique<engine>(registry, std::move(s));
+}
+
+headless_host::~headless_host() {
+    engine_.reset();
+    if (store_) store_->flush();
+}
+
+void headless_host::frame() {
+    engine_->input() = next_input_;
+    next_input_ = input_state{};
+    engine_->frame(frame_seconds_);
+}
+
+void headless_host::frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+}
+
+void headless_host::seconds(double s) {
+    frames(static_cast<int>(std::llround(s / static_cast<double>(frame_seconds_))));
+}
+
+void headless_host::touch() {
+    next_input_.touch_began = true;
+    next_input_.touching = true;
+}
+
+void headless_host::back() { next_input_.back_pressed = true; }
+
+}  // namespace grim

@@ -1,0 +1,73 @@
+#pragma once
+// The deterministic backend: a fixed 1/60 s clock, no window, sound and log kept in memory,
+// the saved game in memory or in a file. Tests, the headless driver and benchmarks run on it.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/component_registry.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/preference_store.h"
+#include "platform/world.h"
+
+namespace grim {
+
+// Remembers what the game played.
+class recording_audio final : public audio_output {
+public:
+    struct played {
+        audio_clip clip;
+        float volume;
+    };
+    void play_one_shot(audio_clip clip, float volume) override { one_shots.push_back({clip, volume}); }
+    void set_music(audio_clip clip, float volume, bool playing) override {
+        music = clip;
+        music_volume = volume;
+        music_playing = playing;
+    }
+    std::vector<played> one_shots;
+    audio_clip music;
+    float music_volume = 0;
+    bool music_playing = false;
+};
+
+struct headless_options {
+    std::string scene_dir;                  // empty: scenes come from `scenes`
+    scene_source scenes;
+    std::optional<std::string> data_dir;    // the saved game's folder; none keeps it in memory
+    std::uint64_t seed = 0x6772696D686F6C74ull;
+    bool echo_log = false;                  // also write log lines to standard error
+    int scene_load_frames = 10;
+    float frame_seconds = 1.0f / 60.0f;
+};
+
+class headless_host {
+public:
+    headless_host(component_registry& registry, headless_options options);
+    ~headless_host();
+
+    engine& eng() { return *engine_; }
+    memory_log_sink& log() { return log_; }
+    preference_store& store() { return *store_; }
+    recording_audio& audio() { return audio_; }
+
+    void frame();
+    void frames(int n);
+    void seconds(double s);   // whole frames of the fixed length
+    void touch();             // a touch during the next frame
+    void back();              // the back key during the next frame
+
+private:
+    stderr_log_sink echo_;
+    memory_log_sink log_;
+    std::unique_ptr<preference_store> store_;
+    recording_audio audio_;
+    std::unique_ptr<engine> engine_;
+    float frame_seconds_;
+    input_state next_input_{};
+};
+
+}  // namespace grim

@@ -1,0 +1,23 @@
+#include "platform/log.h"
+
+#include <cstdio>
+
+namespace grim {
+
+void stderr_log_sink::write(std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+}
+
+void memory_log_sink::write(std::string_view line) {
+    lines_.emplace_back(line);
+    if (echo_ != nullptr) echo_->write(line);
+}
+
+bool memory_log_sink::contains(std::string_view fragment) const {
+    for (const auto& l : lines_)
+        if (l.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace grim

@@ -1,0 +1,81 @@
+#pragma once
+// How a component declares the fields its scene sets. Loading checks each declared field
+// and reports the scene, object and field that is missing or of the wrong kind.
+//
+//   void bind_fields(field_binder& b) override {
+//       b.component_ref("loading_text", loading_text);   // the ui_text on object "loading_text"
+//       b.number("timerset", timerset, field_need::optional);
+//   }
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/component_registry.h"
+#include "platform/engine.h"
+#include "platform/geometry.h"
+
+namespace grim {
+
+enum class field_need { required, optional };
+
+// A button's binding: which object's method it calls, with which argument.
+struct method_binding {
+    component* target = nullptr;
+    const method_entry* method = nullptr;
+    method_arg arg;
+    void invoke() const {
+        if (target != nullptr && method != nullptr) method->call(*target, arg);
+    }
+};
+
+class field_binder {
+public:
+    virtual ~field_binder() = default;
+
+    virtual bool has(std::string_view field) const = 0;
+
+    virtual void object(std::string_view field, game_object*& out, field_need need = field_need::required) = 0;
+    virtual void objects(std::string_view field, std::vector<game_object*>& out,
+                         field_need need = field_need::required) = 0;
+    virtual void number(std::string_view field, float& out, field_need need = field_need::required) = 0;
+    virtual void number(std::string_view field, int& out, field_need need = field_need::required) = 0;
+    virtual void text(std::string_view field, std::string& out, field_need need = field_need::required) = 0;
+    virtual void flag(std::string_view field, bool& out, field_need need = field_need::required) = 0;
+    virtual void colour(std::string_view field, color& out, field_need need = field_need::required) = 0;
+    virtual void sprite_ref(std::string_view field, sprite& out, field_need need = field_need::required) = 0;
+    virtual void sprites(std::string_view field, std::vector<sprite>& out, field_need need = field_need::required) = 0;
+    virtual void clip(std::string_view field, audio_clip& out, field_need need = field_need::required) = 0;
+    virtual void methods(std::string_view field, std::vector<method_binding>& out,
+                         field_need need = field_need::optional) = 0;
+
+    // A component of type T on the referenced object(s).
+    template <class T>
+    void component_ref(std::string_view field, T*& out, field_need need = field_need::required) {
+        game_object* o = nullptr;
+        object(field, o, need);
+        if (o == nullptr) return;
+        out = o->get_component<T>();
+        if (out == nullptr) missing_component(field, *o, typeid(T));
+    }
+    template <class T>
+    void component_refs(std::string_view field, std::vector<T*>& out, field_need need = field_need::required) {
+        std::vector<game_object*> os;
+        objects(field, os, need);
+        out.clear();
+        for (game_object* o : os) {
+            T* c = o->get_component<T>();
+            if (c == nullptr) missing_component(field, *o, typeid(T));
+            out.push_back(c);
+        }
+    }
+
+    // Reports a field that the component cannot use, naming the scene, object and field.
+    virtual void fail(std::string_view field, std::string_view problem) = 0;
+
+protected:
+    virtual void missing_component(std::string_view field, const game_object& o, const std::type_info& type) = 0;
+};
+
+}  // namespace grim

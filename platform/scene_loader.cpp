@@ -1,0 +1,558 @@
+#include "platform/scene_loader.h"
+
+#include <cctype>
+#include <cmath>
+#include <set>
+#include <typeindex>
+
+#include "platform/component_registry.h"
+#include "platform/engine.h"
+#include "platform/scene_fields.h"
+
+namespace grim {
+
+using nlohmann::json;
+
+// ---- arithmetic on numbers written as text ----
+
+namespace {
+
+class expression_parser {
+public:
+    explicit expression_parser(std::string_view s) : s_(s) {}
+
+    std::optional<double> parse() {
+        auto v = sum();
+        skip();
+        if (!v || pos_ != s_.size()) return std::nullopt;
+        return v;
+    }
+
+private:
+    void skip() {
+        while (pos_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[pos_]))) ++pos_;
+    }
+    bool eat(char c) {
+        skip();
+        if (pos_ < s_.size() && s_[pos_] == c) {
+            ++pos_;
+            return true;
+        }
+        return false;
+    }
+    std::optional<double> sum() {
+        auto v = product();
+        while (v) {
+            if (eat('+')) {
+                auto r = product();
+                if (!r) return std::nullopt;
+                *v += *r;
+            } else if (eat('-')) {
+                auto r = product();
+                if (!r) return std::nullopt;
+                *v -= *r;
+            } else {
+                break;
+            }
+        }
+        return v;
+    }
+    std::optional<double> product() {
+        auto v = unary();
+        while (v) {
+            if (eat('*')) {
+                auto r = unary();
+                if (!r) return std::nullopt;
+                *v *= *r;
+            } else if (eat('/')) {
+                auto r = unary();
+                if (!r || *r == 0) return std::nullopt;
+                *v /= *r;
+            } else {
+                break;
+            }
+        }
+        return v;
+    }
+    std::optional<double> unary() {
+        if (eat('-')) {
+            auto v = unary();
+            if (v) *v = -*v;
+            return v;
+        }
+        if (eat('(')) {
+            auto v = sum();
+            if (!v || !eat(')')) return std::nullopt;
+            return v;
+        }
+        skip();
+        const std::size_t start = pos_;
+        while (pos_ < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[pos_])) || s_[pos_] == '.')) ++pos_;
+        if (start == pos_) return std::nullopt;
+        try {
+            return std::stod(std::string(s_.substr(start, pos_ - start)));
+        } catch (...) {
+            return std::nullopt;
+        }
+    }
+
+    std::string_view s_;
+    std::size_t pos_ = 0;
+};
+
+std::optional<double> as_number(const json& v) {
+    if (v.is_number()) return v.get<double>();
+    if (v.is_string()) return evaluate_number(v.get_ref<const std::string&>());
+    return std::nullopt;
+}
+
+// ---- repeats ----
+
+void substitute(json& v, const std::string& token, const std::string& value) {
+    if (v.is_string()) {
+        std::string s = v.get<std::string>();
+        for (std::size_t at = s.find(token); at != std::string::npos; at = s.find(token, at + value.size()))
+            s.replace(at, token.size(), value);
+        v = s;
+    } else if (v.is_array() || v.is_object()) {
+        for (auto& child : v) substitute(child, token, value);
+    }
+}
+
+void expand_list(const json& list, json& out, std::vector<std::string>& errors, const std::string& where);
+
+void expand_object(const json& o, json& out, std::vector<std::string>& errors, const std::string& where) {
+    if (!o.is_object()) {
+        errors.push_back(where + ": an object entry must be a JSON object");
+        return;
+    }
+    if (o.contains("repeat")) {
+        const json& r = o["repeat"];
+        if (!r.is_object() || !r.contains("var") || !r["var"].is_string()) {
+            errors.push_back(where + ": a repeat needs \"var\"");
+            return;
+        }
+        const std::string token = "{" + r["var"].get<std::string>() + "}";
+        std::vector<std::string> values;
+        if (r.contains("values") && r["values"].is_array()) {
+            for (const auto& v : r["values"]) values.push_back(v.is_string() ? v.get<std::string>() : v.dump());
+        } else if (r.contains("from") && r.contains("to") && r["from"].is_number_integer() &&
+                   r["to"].is_number_integer()) {
+            for (long i = r["from"].get<long>(); i <= r["to"].get<long>(); ++i) values.push_back(std::to_string(i));
+        } else {
+            errors.push_back(where + ": a repeat needs \"from\" and \"to\" or \"values\"");
+            return;
+        }
+        json body = json::array();
+        if (o.contains("object")) body.push_back(o["object"]);
+        if (o.contains("objects") && o["objects"].is_array())
+            for (const auto& e : o["objects"]) body.push_back(e);
+        for (const auto& value : values) {
+            json copy = body;
+            substitute(copy, token, value);
+            expand_list(copy, out, errors, where + " (" + token + " = " + value + ")");
+        }
+        return;
+    }
+    json copy = o;
+    if (o.contains("children")) {
+        json kids = json::array();
+        expand_list(o["children"], kids, errors, where + "/" + o.value("name", std::string("?")));
+        copy["children"] = kids;
+    }
+    out.push_back(copy);
+}
+
+void expand_list(const json& list, json& out, std::vector<std::string>& errors, const std::string& where) {
+    if (!list.is_array()) {
+        errors.push_back(where + ": expected a list of objects");
+        return;
+    }
+    for (const auto& o : list) expand_object(o, out, errors, where);
+}
+
+// ---- building ----
+
+struct pending_component {
+    component* comp;
+    const json* fields;
+    game_object* obj;
+};
+
+std::string kind_of(const json& v) {
+    switch (v.type()) {
+        case json::value_t::string: return "a text";
+        case json::value_t::boolean: return "a flag";
+        case json::value_t::array: return "a list";
+        case json::value_t::object: return "an object";
+        case json::value_t::null: return "null";
+        default: return "a number";
+    }
+}
+
+class json_field_binder final : public field_binder {
+public:
+    json_field_binder(const scene_description& desc, scene& s, const component_registry& reg, asset_catalog& assets,
+                      const pending_component& pc, std::vector<std::string>& errors)
+        : desc_(desc), scene_(s), reg_(reg), assets_(assets), pc_(pc), errors_(errors) {}
+
+    bool has(std::string_view field) const override { return pc_.fields->contains(field); }
+
+    void object(std::string_view field, game_object*& out, field_need need) override {
+        const json* v = get(field, need);
+        if (v == nullptr) return;
+        if (v->is_null()) {
+            out = nullptr;
+            return;
+        }
+        if (!v->is_string()) return wrong(field, "an object name", *v);
+        out = resolve(field, v->get<std::string>());
+    }
+
+    void objects(std::string_view field, std::vector<game_object*>& out, field_need need) override {
+        const json* v = get(field, need);
+        if (v == nullptr) return;
+        if (!v->is_array()) return wrong(field, "a list of object names", *v);
+        out.clear();
+        for (const auto& e : *v) {
+            if (!e.is_string()) return wrong(field, "a list of object names", *v);
+            out.push_back(resolve(field, e.get<std::string>()));
+        }
+    }
+
+    void number(std::string_view field, float& out, field_need need) override {
+        if (auto d = get_number(field, need)) out = static_cast<float>(*d);
+    }
+    void number(std::string_view field, int& out, field_need need) override {
+        if (auto d = get_number(field, need)) {
+            if (*d != std::floor(*d) || std::fabs(*d) > 2147483647.0) return fail(field, "must be a whole number");
+            out = static_cast<int>(*d);
+        }
+    }
+    void text(std::string_view field, std::string& out, field_need need) override {
+        const json* v = get(field, need);
+        if (v == nullptr) return;
+        if (!v->is_string()) return wrong(field, "a text", *v);
+        out = v->get<std::string>();
+    }
+    void flag(std::string_view field, bool& out, field_need need) override {
+        const json* v = get(field, need);
+        if (v == nullptr) return;
+        if (!v->is_boolean()) return wrong(field, "true or false", *v);
+        out = v->get<bool>();
+    }
+    void colour(std::string_view field, color& out, field_need need) override {
+        const json* v = get(field, need);
+        if (v == nullptr) return;
+        if (v->is_array() && (v->size() == 3 || v->size() == 4)) {
+            float c[4] = {1, 1, 1, 1};
+            for (std::size_t i = 0; i < v->size(); ++i) {
+                auto d = as_number((*v)[i]);
+                if (!d) return wrong(field, "a colour [r, g, b, a]", *v);
+                c[i] = static_cast<float>(*d);
+            }
+            out = {c[0], c[1], c[2], c[3]};
+            return;
+        }
+        wrong(field, "a colour [r, g, b, a]", *v);
+    }
+    void sprite_ref(std::string_view field, sprite& out, field_need need) override {
+        const json* v = get(field, need);
+        if (v == nullptr) return;
+        if (v->is_null()) {
+            out = sprite{};
+            return;
+        }
+        if (!v->is_string()) return wrong(field, "a sprite name", *v);
+        out = assets_.sprite_named(v->get<std::string>());
+    }
+    // A list of sprite names, or { "list": "name", "count": N } for name_0 ... name_{N-1}.
+    void sprites(std::string_view field, std::vector<sprite>& out, field_need need) override {
+        const json* v = get(field, need);
+        if (v == nullptr) return;
+        out.clear();
+        if (v->is_array()) {
+            for (const auto& e : *v) {
+                if (e.is_null()) {
+                    out.push_back(sprite{});
+                } else if (e.is_string()) {
+                    out.push_back(assets_.sprite_named(e.get<std::string>()));
+                } else {
+                    return wrong(field, "a list of sprite names", *v);
+                }
+            }
+            return;
+        }
+        if (v->is_object() && v->contains("list") && (*v)["list"].is_string() && v->contains("count") &&
+            (*v)["count"].is_number_integer()) {
+            const std::string base = (*v)["list"].get<std::string>();
+            const long from = v->value("from", 0L);
+            const long count = (*v)["count"].get<long>();
+            for (long i = 0; i < count; ++i) out.push_back(assets_.sprite_named(base + "_" + std::to_string(from + i)));
+            return;
+        }
+        wrong(field, "a list of sprite names or {\"list\", \"count\"}", *v);
+    }
+    void clip(std::string_view field, audio_clip& out, field_need need) override {
+        const json* v = get(field, need);
+        if (v == nullptr) return;
+        if (!v->is_string()) return wrong(field, "a sound name", *v);
+        out = assets_.clip_named(v->get<std::string>());
+    }
+    // { "target": object, "method": name, "arg": int or text }, or a list of them.
+    void methods(std::string_view field, std::vector<method_binding>& out, field_need need) override {
+        const json* v = get(field, need);
+        if (v == nullptr) return;
+        out.clear();
+        if (v->is_object()) return add_method(field, *v, out);
+        if (!v->is_array()) return wrong(field, "a method binding", *v);
+        for (const auto& e : *v) add_method(field, e, out);
+    }
+
+    void fail(std::string_view field, std::string_view problem) override {
+        errors_.push_back(where() + ": field '" + std::string(field) + "' " + std::string(problem));
+    }
+
+    void check_unused() {
+        for (auto it = pc_.fields->begin(); it != pc_.fields->end(); ++it) {
+            if (it.key() == "type" || it.key() == "enabled") continue;
+            if (!used_.contains(it.key())) fail(it.key(), "is not a field of this component");
+        }
+    }
+
+protected:
+    void missing_component(std::string_view field, const game_object& o, const std::type_info& type) override {
+        const component_type* t = reg_.find(std::type_index(type));
+        fail(field, "names object '" + o.name() + "', which has no " + (t != nullptr ? t->name : "such") +
+                        " component");
+    }
+
+private:
+    std::string where() const {
+        const component_type* t = pc_.comp->type();
+        return "scene '" + desc_.name + "', object '" + pc_.obj->name() + "', " + (t != nullptr ? t->name : "?");
+    }
+
+    const json* get(std::string_view field, field_need need) {
+        used_.insert(std::string(field));
+        auto it = pc_.fields->find(field);
+        if (it == pc_.fields->end()) {
+            if (need == field_need::required) fail(field, "is missing");
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    std::optional<double> get_number(std::string_view field, field_need need) {
+        const json* v = get(field, need);
+        if (v == nullptr) return std::nullopt;
+        auto d = as_number(*v);
+        if (!d) wrong(field, "a number", *v);
+        return d;
+    }
+
+    void wrong(std::string_view field, std::string_view expected, const json& got) {
+        fail(field, "must be " + std::string(expected) + ", not " + kind_of(got));
+    }
+
+    game_object* resolve(std::string_view field, const std::string& path) {
+        std::size_t slash = path.find('/');
+        const std::string first = path.substr(0, slash);
+        auto all = scene_.find_all(first);
+        if (all.empty()) {
+            fail(field, "names object '" + first + "', which is not in the scene");
+            return nullptr;
+        }
+        if (all.size() > 1) {
+            fail(field, "names object '" + first + "', which is not unique in the scene");
+            return nullptr;
+        }
+        game_object* o = all.front();
+        while (slash != std::string::npos) {
+            const std::size_t next = path.find('/', slash + 1);
+            const std::string part = path.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
+            o = o->find_child(part);
+            if (o == nullptr) {
+                fail(field, "names '" + path + "', which is not in the scene");
+                return nullptr;
+            }
+            slash = next;
+        }
+        return o;
+    }
+
+    void add_method(std::string_view field, const json& e, std::vector<method_binding>& out) {
+        if (!e.is_object() || !e.contains("target") || !e["target"].is_string() || !e.contains("method") ||
+            !e["method"].is_string())
+            return fail(field, "needs \"target\" and \"method\"");
+        game_object* target = resolve(field, e["target"].get<std::string>());
+        if (target == nullptr) return;
+        const std::string method = e["method"].get<std::string>();
+        method_binding b;
+        for (const auto& c : target->components()) {
+            if (c->type() == nullptr) continue;
+            if (const method_entry* m = c->type()->find_method(method)) {
+                b.target = c.get();
+                b.method = m;
+                break;
+            }
+        }
+        if (b.method == nullptr)
+            return fail(field, "calls '" + method + "', which no component of '" + target->name() + "' has");
+        const bool has_arg = e.contains("arg");
+        switch (b.method->kind) {
+            case arg_kind::none:
+                if (has_arg) return fail(field, "passes an argument to '" + method + "', which takes none");
+                break;
+            case arg_kind::integer:
+                if (!has_arg || !e["arg"].is_number_integer())
+                    return fail(field, "must pass a whole number to '" + method + "'");
+                b.arg = e["arg"].get<int>();
+                break;
+            case arg_kind::text:
+                if (!has_arg || !e["arg"].is_string()) return fail(field, "must pass a text to '" + method + "'");
+                b.arg = e["arg"].get<std::string>();
+                break;
+        }
+        out.push_back(std::move(b));
+    }
+
+    const scene_description& desc_;
+    scene& scene_;
+    const component_registry& reg_;
+    asset_catalog& assets_;
+    const pending_component& pc_;
+    std::vector<std::string>& errors_;
+    std::set<std::string, std::less<>> used_;
+};
+
+bool read_vec(const json& o, const char* key, float* out, std::size_t min_n, std::size_t max_n) {
+    if (!o.contains(key)) return true;
+    const json& v = o[key];
+    if (!v.is_array() || v.size() < min_n || v.size() > max_n) return false;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        auto d = as_number(v[i]);
+        if (!d) return false;
+        out[i] = static_cast<float>(*d);
+    }
+    return true;
+}
+
+void create_objects(const scene_description& desc, const json& list, scene& s, game_object* parent,
+                    const component_registry& reg, std::vector<pending_component>& pending,
+                    std::vector<std::string>& errors) {
+    for (const auto& o : list) {
+        if (!o.contains("name") || !o["name"].is_string()) {
+            errors.push_back("scene '" + desc.name + "': an object has no \"name\"");
+            continue;
+        }
+        const std::string name = o["name"].get<std::string>();
+        const std::string where = "scene '" + desc.name + "', object '" + name + "'";
+        game_object& obj = s.create_object(name, parent);
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            static const char* known[] = {"name", "active", "pos", "scale", "size", "components", "children"};
+            bool ok = false;
+            for (const char* k : known) ok = ok || it.key() == k;
+            if (!ok) errors.push_back(where + ": '" + it.key() + "' is not a property of an object");
+        }
+        if (o.contains("active")) {
+            if (o["active"].is_boolean())
+                obj.set_active(o["active"].get<bool>());
+            else
+                errors.push_back(where + ": \"active\" must be true or false");
+        }
+        float p[3] = {0, 0, 0}, sc[3] = {1, 1, 1}, sz[2] = {100, 100};
+        if (!read_vec(o, "pos", p, 2, 3)) errors.push_back(where + ": \"pos\" must be [x, y] or [x, y, z]");
+        if (!read_vec(o, "scale", sc, 2, 3)) errors.push_back(where + ": \"scale\" must be [x, y] or [x, y, z]");
+        if (!read_vec(o, "size", sz, 2, 2)) errors.push_back(where + ": \"size\" must be [w, h]");
+        obj.local_position = {p[0], p[1], p[2]};
+        obj.local_scale = {sc[0], sc[1], sc[2]};
+        obj.rect_size = {sz[0], sz[1]};
+        if (o.contains("components")) {
+            if (!o["components"].is_array()) {
+                errors.push_back(where + ": \"components\" must be a list");
+            } else {
+                for (const auto& c : o["components"]) {
+                    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                        errors.push_back(where + ": a component has no \"type\"");
+                        continue;
+                    }
+                    const std::string type_name = c["type"].get<std::string>();
+                    const component_type* t = reg.find(type_name);
+                    if (t == nullptr) {
+                        errors.push_back(where + ": '" + type_name + "' is not a known component type");
+                        continue;
+                    }
+                    auto made = t->make();
+                    component* raw = made.get();
+                    obj.add_existing(std::move(made), t);
+                    if (c.contains("enabled")) {
+                        if (c["enabled"].is_boolean())
+                            raw->set_enabled(c["enabled"].get<bool>());
+                        else
+                            errors.push_back(where + ", " + type_name + ": \"enabled\" must be true or false");
+                    }
+                    pending.push_back({raw, &c, &obj});
+                }
+            }
+        }
+        if (o.contains("children")) create_objects(desc, o["children"], s, &obj, reg, pending, errors);
+    }
+}
+
+}  // namespace
+
+std::optional<double> evaluate_number(std::string_view expr) { return expression_parser(expr).parse(); }
+
+scene_description parse_scene(std::string_view name, std::string_view text, const component_registry& /*registry*/) {
+    scene_description d;
+    d.name = std::string(name);
+    json root = json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        d.errors.push_back("scene '" + d.name + "': the file is not valid JSON");
+        return d;
+    }
+    if (root.contains("resets_game_state")) d.resets_game_state = root["resets_game_state"].is_boolean() &&
+                                                                 root["resets_game_state"].get<bool>();
+    if (root.contains("start_order")) {
+        if (!root["start_order"].is_array()) {
+            d.errors.push_back("scene '" + d.name + "': \"start_order\" must be a list of component types");
+        } else {
+            for (const auto& t : root["start_order"])
+                if (t.is_string()) d.start_order.push_back(t.get<std::string>());
+        }
+    }
+    d.objects = json::array();
+    if (!root.contains("objects")) {
+        d.errors.push_back("scene '" + d.name + "': no \"objects\"");
+        return d;
+    }
+    expand_list(root["objects"], d.objects, d.errors, "scene '" + d.name + "'");
+    return d;
+}
+
+std::vector<std::string> build_scene(const scene_description& desc, scene& target, const component_registry& registry,
+                                     asset_catalog& assets, const std::function<void()>& before_wake) {
+    std::vector<std::string> errors;
+    std::vector<pending_component> pending;
+    create_objects(desc, desc.objects, target, nullptr, registry, pending, errors);
+    if (!errors.empty()) return errors;
+    for (const auto& pc : pending) {
+        json_field_binder binder(desc, target, registry, assets, pc, errors);
+        pc.comp->bind_fields(binder);
+        binder.check_unused();
+    }
+    if (!errors.empty()) return errors;
+    if (before_wake) before_wake();
+    target.set_start_order(desc.start_order);
+    // Every object exists and every field is set before any creation callback runs.
+    for (const auto& pc : pending) target.register_component(*pc.comp);
+    for (const auto& pc : pending) {
+        if (!pc.obj->active_in_hierarchy()) continue;
+        target.awake_component(*pc.comp);
+        if (pc.comp->enabled()) pc.comp->on_enable();
+    }
+    return errors;
+}
+
+}  // namespace grim

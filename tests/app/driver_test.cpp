@@ -1,0 +1,113 @@
+// The headless driver against a small scene: a button that counts and a text that follows.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/driver.h"
+#include "platform/ui.h"
+#include "tests/support/engine_fixture.h"
+
+namespace grim {
+namespace {
+
+// Shows a counter; "add" raises it at once, "add_later" after half a second of game time.
+class counter_demo : public component {
+public:
+    ui_text* counter_text = nullptr;
+    int value = 0;
+    void bind_fields(field_binder& b) override { b.component_ref("counter_text", counter_text); }
+    void add(int n) {
+        value += n;
+        show();
+    }
+    void add_later() { start_routine(add_later_corou()); }
+    void save() { eng().store().set_int("COUNTER", value); }
+    void stop_game() { eng().quit(); }
+
+private:
+    routine add_later_corou() {
+        co_await wait_seconds(0.5f);
+        add(10);
+    }
+    void show() { counter_text->text = std::to_string(value); }
+};
+
+struct driver_test : ::testing::Test {
+    testing::engine_fixture f;
+    std::ostringstream out, err;
+
+    void SetUp() override {
+        f.registry.add<counter_demo>("counter_demo")
+            .method("add", &counter_demo::add)
+            .method("add_later", &counter_demo::add_later)
+            .method("save", &counter_demo::save)
+            .method("stop_game", &counter_demo::stop_game);
+        f.scenes.add("load", R"({"objects": [
+            {"name": "counter_text", "components": [{"type": "ui_text", "text": "0"}]},
+            {"name": "hub", "components": [{"type": "counter_demo", "counter_text": "counter_text"}]},
+            {"name": "plus_one", "components": [{"type": "ui_button", "on_click": {"target": "hub", "method": "add", "arg": 1}}]},
+            {"name": "plus_five", "active": false,
+             "components": [{"type": "ui_button", "on_click": {"target": "hub", "method": "add", "arg": 5}}]},
+            {"name": "later", "components": [{"type": "ui_button", "on_click": {"target": "hub", "method": "add_later"}}]},
+            {"name": "save", "components": [{"type": "ui_button", "on_click": {"target": "hub", "method": "save"}}]},
+            {"name": "stop", "components": [{"type": "ui_button", "on_click": {"target": "hub", "method": "stop_game"}}]}]})");
+        f.start();
+    }
+
+    int run(const std::string& script) {
+        std::istringstream in(script);
+        return run_driver(*f.host, in, out, err, {});
+    }
+};
+
+TEST_F(driver_test, presses_advances_time_and_checks_texts) {
+    EXPECT_EQ(run("# a comment\n"
+                  "press add 1\n"
+                  "press add 1\n"
+                  "expect-text counter_text 2\n"
+                  "press add_later\n"
+                  "seconds 0.4\n"
+                  "expect-text counter_text 2\n"
+                  "seconds 0.2\n"
+                  "text counter_text\n"
+                  "active plus_five\n"
+                  "key COUNTER\n"
+                  "press save\n"
+                  "expect-key COUNTER 12\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(out.str(), "counter_text = 12\nplus_five = false\nCOUNTER = (absent)\n");
+}
+
+TEST_F(driver_test, failures_name_the_line) {
+    struct row {
+        const char* script;
+        int code;
+        const char* message;
+    };
+    const row rows[] = {
+        {"frames 1\nexpect-text counter_text 3\n", 1, "line 2: expect-text counter_text: expected '3', got '0'"},
+        {"expect-key COUNTER 1\n", 1, "line 1: expect-key COUNTER: expected '1', got '(absent)'"},
+        {"jump\n", 2, "line 1: unknown command 'jump'"},
+        {"press fly\n", 2, "line 1: no button calls method 'fly'"},
+        {"press add 5\n", 2, "line 1: no active button calls add with 5"},
+        {"text nobody\n", 2, "line 1: no object named 'nobody'"},
+        {"text hub\n", 2, "line 1: object 'hub' has no text"},
+        {"frames many\n", 2, "line 1: expected a whole number of frames, got 'many'"},
+        {"screenshot a.png\n", 2, "line 1: this build cannot draw screenshots"},
+    };
+    for (const row& r : rows) {
+        err.str("");
+        f.start();
+        EXPECT_EQ(run(r.script), r.code) << r.script;
+        EXPECT_NE(err.str().find(r.message), std::string::npos) << err.str();
+    }
+}
+
+TEST_F(driver_test, quit_sends_the_application_quit_and_ends_the_script) {
+    EXPECT_EQ(run("press stop_game\npress add 1\n"), 0);
+    EXPECT_EQ(f.eng().find("counter_text")->get_component<ui_text>()->text, "0");
+}
+
+}  // namespace
+}  // namespace grim

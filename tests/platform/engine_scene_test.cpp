@@ -1,0 +1,263 @@
+// Scenes: creation before start, the stated start order, field binding and its errors,
+// families, asynchronous loading, buttons and application events.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene_loader.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+#include "tests/support/engine_fixture.h"
+
+namespace grim {
+namespace {
+
+std::vector<std::string>* g_events = nullptr;
+int g_resets = 0;
+
+void note(const std::string& e) {
+    if (g_events != nullptr) g_events->push_back(e);
+}
+
+// Records its callbacks as "<object>.<callback>".
+class probe : public component {
+public:
+    ui_text* label = nullptr;
+    float timerset = 0;
+    int count = 0;
+    std::string address;
+    std::vector<sprite> sprite_img;
+    int clicks = 0;
+    int last_int = 0;
+    std::string last_text;
+
+    void bind_fields(field_binder& b) override {
+        b.component_ref("label", label, field_need::optional);
+        b.number("timerset", timerset, field_need::optional);
+        b.number("count", count, field_need::optional);
+        b.text("address", address, field_need::optional);
+        b.sprites("sprite_img", sprite_img, field_need::optional);
+    }
+    void awake() override { note(object().name() + ".awake"); }
+    void on_enable() override { note(object().name() + ".enable"); }
+    void start() override { note(object().name() + ".start"); }
+    void on_application_pause(bool p) override { note(object().name() + (p ? ".pause" : ".resume")); }
+    void on_application_focus(bool f) override { note(object().name() + (f ? ".focus" : ".unfocus")); }
+    void on_application_quit() override { note(object().name() + ".quit"); }
+
+    void tap() { ++clicks; }
+    void pick(int n) { last_int = n; }
+    void menu_click(const std::string& s) { last_text = s; }
+};
+class first_starter : public probe {};
+class second_starter : public probe {};
+
+class needs_label : public component {
+public:
+    ui_text* loading_text = nullptr;
+    void bind_fields(field_binder& b) override { b.component_ref("loading_text", loading_text); }
+};
+
+struct scene_test : ::testing::Test {
+    testing::engine_fixture f;
+    std::vector<std::string> events;
+
+    void SetUp() override {
+        g_events = &events;
+        g_resets = 0;
+        f.registry.add<probe>("probe").method("tap", &probe::tap).method("pick", &probe::pick).method(
+            "menu_click", &probe::menu_click);
+        f.registry.add<first_starter>("first_starter");
+        f.registry.add<second_starter>("second_starter");
+        f.registry.add<needs_label>("needs_label");
+        f.registry.add_state_reset([] { ++g_resets; });
+    }
+    void TearDown() override { g_events = nullptr; }
+
+    std::string load_error(const std::string& text) {
+        f.scenes.add("bad", text);
+        if (!f.host) f.start();
+        auto err = f.eng().load_scene_now("bad");
+        return err ? *err : std::string();
+    }
+};
+
+TEST_F(scene_test, every_object_is_created_before_any_start_and_starts_follow_the_stated_order) {
+    f.scenes.add("play", R"({"start_order": ["first_starter", "second_starter"], "resets_game_state": true,
+        "objects": [
+          {"name": "a", "components": [{"type": "probe"}]},
+          {"name": "s2", "components": [{"type": "second_starter"}]},
+          {"name": "s1", "components": [{"type": "first_starter"}]}]})");
+    f.start();
+    ASSERT_FALSE(f.eng().load_scene_now("play"));
+    EXPECT_EQ(g_resets, 1) << "the scene resets the game's shared state before creating anything";
+    EXPECT_EQ(events, (std::vector<std::string>{"a.awake", "a.enable", "s2.awake", "s2.enable", "s1.awake",
+                                                "s1.enable"}));
+    events.clear();
+    f.host->frame();
+    EXPECT_EQ(events, (std::vector<std::string>{"s1.start", "s2.start", "a.start"}));
+}
+
+TEST_F(scene_test, fields_bind_by_name_and_families_repeat) {
+    f.scenes.add("s", R"({"objects": [
+        {"name": "label", "components": [{"type": "ui_text", "text": "0%"}]},
+        {"repeat": {"var": "i", "from": 1, "to": 3},
+         "object": {"name": "slot_{i}", "pos": ["-270 + 90 * {i}", "{i} * 2"],
+                    "components": [{"type": "probe", "label": "label", "timerset": "{i} / 2",
+                                    "count": "{i}", "address": "slot-{i}",
+                                    "sprite_img": {"list": "star", "count": 6}}]}},
+        {"repeat": {"var": "n", "values": ["gold", "mana"]},
+         "object": {"name": "{n}_text", "components": [{"type": "ui_text", "text": "{n}"}]}}]})");
+    f.start();
+    ASSERT_FALSE(f.eng().load_scene_now("s"));
+    auto* s3 = f.eng().find("slot_3")->get_component<probe>();
+    EXPECT_EQ(s3->label, f.eng().find("label")->get_component<ui_text>());
+    EXPECT_FLOAT_EQ(s3->timerset, 1.5f);
+    EXPECT_EQ(s3->count, 3);
+    EXPECT_EQ(s3->address, "slot-3");
+    EXPECT_EQ(f.eng().find("slot_3")->local_position, (vec3{0, 6, 0}));
+    ASSERT_EQ(s3->sprite_img.size(), 6u);
+    EXPECT_EQ(f.eng().assets().name_of(s3->sprite_img[5]), "star_5");
+    EXPECT_EQ(f.eng().find("mana_text")->get_component<ui_text>()->text, "mana");
+}
+
+TEST_F(scene_test, load_errors_name_the_scene_object_and_field) {
+    struct row {
+        const char* scene;
+        const char* expected;
+    };
+    const row rows[] = {
+        {R"({"objects": [{"name": "loading", "components": [{"type": "needs_label"}]}]})",
+         "scene 'bad', object 'loading', needs_label: field 'loading_text' is missing"},
+        {R"({"objects": [{"name": "loading", "components": [{"type": "needs_label", "loading_text": 5}]}]})",
+         "field 'loading_text' must be an object name, not a number"},
+        {R"({"objects": [{"name": "loading", "components": [{"type": "needs_label", "loading_text": "nowhere"}]}]})",
+         "names object 'nowhere', which is not in the scene"},
+        {R"({"objects": [{"name": "t"}, {"name": "loading", "components": [{"type": "needs_label", "loading_text": "t"}]}]})",
+         "names object 't', which has no ui_text component"},
+        {R"({"objects": [{"name": "x", "components": [{"type": "probe", "timerset": "abc"}]}]})",
+         "field 'timerset' must be a number, not a text"},
+        {R"({"objects": [{"name": "x", "components": [{"type": "probe", "count": 1.5}]}]})",
+         "field 'count' must be a whole number"},
+        {R"({"objects": [{"name": "x", "components": [{"type": "probe", "colour": 1}]}]})",
+         "field 'colour' is not a field of this component"},
+        {R"({"objects": [{"name": "x", "components": [{"type": "nothing"}]}]})", "'nothing' is not a known component type"},
+        {R"({"objects": [{"name": "x", "components": [{"type": "ui_button", "on_click": {"target": "x", "method": "fly"}}]}]})",
+         "calls 'fly', which no component of 'x' has"},
+        {R"({"objects": [{"name": "x", "components": [{"type": "probe"}, {"type": "ui_button", "on_click": {"target": "x", "method": "pick"}}]}]})",
+         "must pass a whole number to 'pick'"},
+        {R"({"objects": [{"name": "d"}, {"name": "d"}, {"name": "x", "components": [{"type": "needs_label", "loading_text": "d"}]}]})",
+         "names object 'd', which is not unique"},
+        {R"({"objects": [{"name": "x", "pos": [1]}]})", "\"pos\" must be [x, y] or [x, y, z]"},
+        {R"({"objects": [ {"name": "x",]})", "scene 'bad': the file is not valid JSON"},
+        {R"({"objects": [{"repeat": {"var": "i"}, "object": {"name": "x"}}]})", "a repeat needs \"from\" and \"to\""},
+    };
+    for (const row& r : rows) {
+        const std::string err = load_error(r.scene);
+        EXPECT_NE(err.find(r.expected), std::string::npos) << "got: " << err;
+        EXPECT_TRUE(f.host->log().contains(r.expected));
+    }
+}
+
+TEST_F(scene_test, a_broken_scene_keeps_the_current_one) {
+    f.scenes.add("good", R"({"objects": [{"name": "keeper", "components": [{"type": "probe"}]}]})");
+    f.scenes.add("broken", R"({"objects": [{"name": "x", "components": [{"type": "needs_label"}]}]})");
+    f.start(2);
+    ASSERT_FALSE(f.eng().load_scene_now("good"));
+    auto op = f.eng().load_scene_async("broken");
+    f.host->frames(5);
+    EXPECT_TRUE(op->is_done());
+    EXPECT_FALSE(op->error().empty());
+    EXPECT_NE(f.eng().find("keeper"), nullptr);
+    EXPECT_FALSE(f.eng().load_scene_now("missing") == std::nullopt);
+    EXPECT_NE(f.eng().find("keeper"), nullptr);
+}
+
+TEST_F(scene_test, async_load_reports_progress_then_switches) {
+    f.scenes.add("load", R"({"objects": [{"name": "old", "components": [{"type": "probe"}]}]})");
+    f.scenes.add("play", R"({"objects": [{"name": "new", "components": [{"type": "probe"}]}]})");
+    f.start(4);
+    ASSERT_FALSE(f.eng().load_scene_now("load"));
+    bool old_routine_done = false;
+    auto r = [](bool& d) -> routine {
+        co_await wait_seconds(10);
+        d = true;
+    };
+    f.eng().find("old")->get_component<probe>()->start_routine(r(old_routine_done));
+    auto op = f.eng().load_scene_async("play");
+    EXPECT_FLOAT_EQ(op->progress(), 0);
+    std::vector<float> seen;
+    while (!op->is_done()) {
+        f.host->frame();
+        seen.push_back(op->progress());
+    }
+    const std::vector<float> expected{0.225f, 0.45f, 0.675f, 0.9f, 1.0f};
+    ASSERT_EQ(seen.size(), expected.size());
+    for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], expected[i], 1e-6f);
+    EXPECT_EQ(f.eng().find("old"), nullptr);
+    EXPECT_NE(f.eng().find("new"), nullptr);
+    EXPECT_EQ(f.eng().routines().count(), 0u) << "unloading a scene stops its routines";
+}
+
+TEST_F(scene_test, buttons_call_their_bound_method_with_its_argument) {
+    f.scenes.add("s", R"({"objects": [
+        {"name": "hub", "components": [{"type": "probe"}]},
+        {"name": "b1", "components": [{"type": "ui_button", "on_click": {"target": "hub", "method": "tap"}}]},
+        {"name": "b2", "components": [{"type": "ui_button", "on_click": [{"target": "hub", "method": "pick", "arg": 7},
+                                                                         {"target": "hub", "method": "menu_click", "arg": "shop"}]}]}]})");
+    f.start();
+    ASSERT_FALSE(f.eng().load_scene_now("s"));
+    auto* hub = f.eng().find("hub")->get_component<probe>();
+    auto* b2 = f.eng().find("b2")->get_component<ui_button>();
+    f.eng().find("b1")->get_component<ui_button>()->click();
+    b2->click();
+    EXPECT_EQ(hub->clicks, 1);
+    EXPECT_EQ(hub->last_int, 7);
+    EXPECT_EQ(hub->last_text, "shop");
+    EXPECT_TRUE(b2->calls("pick", method_arg{7}));
+    EXPECT_FALSE(b2->calls("pick", method_arg{8}));
+    f.eng().find("b2")->set_active(false);
+    b2->click();
+    EXPECT_EQ(hub->last_int, 7);
+}
+
+TEST_F(scene_test, application_events_reach_active_enabled_components) {
+    f.scenes.add("s", R"({"objects": [{"name": "on", "components": [{"type": "probe"}]},
+                                       {"name": "off", "active": false, "components": [{"type": "probe"}]}]})");
+    f.start();
+    ASSERT_FALSE(f.eng().load_scene_now("s"));
+    events.clear();
+    f.eng().send_pause(true);
+    f.eng().send_focus(false);
+    f.eng().send_pause(false);
+    f.eng().send_focus(true);
+    f.eng().send_quit();
+    EXPECT_EQ(events, (std::vector<std::string>{"on.pause", "on.unfocus", "on.resume", "on.focus", "on.quit"}));
+    // An inactive object is created but wakes only when first activated.
+    f.eng().find("off")->set_active(true);
+    EXPECT_EQ(events.back(), "off.enable");
+}
+
+TEST(scene_arithmetic, numbers_written_as_text) {
+    EXPECT_EQ(evaluate_number("-315 + 90 * 3"), -45.0);
+    EXPECT_EQ(evaluate_number("(1 + 2) * -2"), -6.0);
+    EXPECT_EQ(evaluate_number("7 / 2"), 3.5);
+    EXPECT_FALSE(evaluate_number("1 +"));
+    EXPECT_FALSE(evaluate_number("2 / 0"));
+    EXPECT_FALSE(evaluate_number("{i}"));
+}
+
+TEST(rich_text, colour_tags_split_runs) {
+    const color white{1, 1, 1, 1};
+    auto runs = parse_rich_text("Gold <color=#FF0000>123</color>\nK", white);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].text, "Gold ");
+    EXPECT_EQ(runs[1].text, "123");
+    EXPECT_EQ(runs[1].col, (color{1, 0, 0, 1}));
+    EXPECT_EQ(runs[2].text, "\nK");
+    EXPECT_EQ(plain_text("<color=#00FF0080>a</color>b<color=bad>c</color>"), "ab<color=bad>c</color>");
+}
+
+}  // namespace
+}  // namespace grim
