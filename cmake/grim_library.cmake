@@ -1,5 +1,9 @@
 # One static library per folder of the layout. Sources are the folder's own .cpp files.
 set(GRIM_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12 reports these from inside the standard library's string code at -O2 where nothing is wrong.
+  list(APPEND GRIM_WARNINGS -Wno-restrict -Wno-maybe-uninitialized)
+endif()
 
 function(grim_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})

@@ -188,7 +188,13 @@ void skeleton_animation::add_animation(int track_index, std::string_view name, b
 
 void skeleton_animation::clear_track(int track_index) {
     if (track_index < 0 || static_cast<std::size_t>(track_index) >= tracks_.size()) return;
-    tracks_[static_cast<std::size_t>(track_index)] = track{};
+    track& t = tracks_[static_cast<std::size_t>(track_index)];
+    t.current.name.clear();
+    t.current.loop = false;
+    t.current.delay = 0;
+    t.time = 0;
+    t.complete = false;
+    t.queue.clear();
 }
 
 const skeleton_animation::track* skeleton_animation::track_at(int index) const {
