@@ -315,7 +315,7 @@ std::optional<std::string> engine::activate(std::string_view name) {
         log_.line(err);
         return err;
     }
-    auto desc = parse_scene(name, *text, registry_);
+    auto desc = parse_scene(name, *text, scenes_);
     if (!desc.ok()) {
         for (const auto& e : desc.errors) log_.line(e);
         return desc.errors.front();

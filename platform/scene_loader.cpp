@@ -504,19 +504,25 @@ void create_objects(const scene_description& desc, const json& list, scene& s, g
 
 std::optional<double> evaluate_number(std::string_view expr) { return expression_parser(expr).parse(); }
 
-scene_description parse_scene(std::string_view name, std::string_view text, const component_registry& /*registry*/) {
+scene_description parse_scene(std::string_view name, std::string_view text,
+                              const std::function<std::optional<std::string>(std::string_view)>& source) {
     scene_description d;
     d.name = std::string(name);
+    const std::string where = "scene '" + d.name + "'";
     json root = json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
-        d.errors.push_back("scene '" + d.name + "': the file is not valid JSON");
+        d.errors.push_back(where + ": the file is not valid JSON");
         return d;
     }
-    if (root.contains("resets_game_state")) d.resets_game_state = root["resets_game_state"].is_boolean() &&
-                                                                 root["resets_game_state"].get<bool>();
+    if (root.contains("resets_game_state")) {
+        if (root["resets_game_state"].is_boolean())
+            d.resets_game_state = root["resets_game_state"].get<bool>();
+        else
+            d.errors.push_back(where + ": \"resets_game_state\" must be true or false");
+    }
     if (root.contains("start_order")) {
         if (!root["start_order"].is_array()) {
-            d.errors.push_back("scene '" + d.name + "': \"start_order\" must be a list of component types");
+            d.errors.push_back(where + ": \"start_order\" must be a list of component types");
         } else {
             for (const auto& t : root["start_order"])
                 if (t.is_string()) d.start_order.push_back(t.get<std::string>());
@@ -524,10 +530,35 @@ scene_description parse_scene(std::string_view name, std::string_view text, cons
     }
     d.objects = json::array();
     if (!root.contains("objects")) {
-        d.errors.push_back("scene '" + d.name + "': no \"objects\"");
+        d.errors.push_back(where + ": no \"objects\"");
         return d;
     }
-    expand_list(root["objects"], d.objects, d.errors, "scene '" + d.name + "'");
+    expand_list(root["objects"], d.objects, d.errors, where);
+    if (root.contains("include")) {
+        if (!root["include"].is_array()) {
+            d.errors.push_back(where + ": \"include\" must be a list of file names");
+            return d;
+        }
+        for (const auto& inc : root["include"]) {
+            if (!inc.is_string()) {
+                d.errors.push_back(where + ": \"include\" must be a list of file names");
+                continue;
+            }
+            const std::string part = inc.get<std::string>();
+            const std::string part_where = where + ", file '" + part + "'";
+            auto part_text = source ? source(part) : std::nullopt;
+            if (!part_text) {
+                d.errors.push_back(part_where + ": not found");
+                continue;
+            }
+            json part_root = json::parse(*part_text, nullptr, false);
+            if (part_root.is_discarded() || !part_root.is_object() || !part_root.contains("objects")) {
+                d.errors.push_back(part_where + ": not valid JSON with \"objects\"");
+                continue;
+            }
+            expand_list(part_root["objects"], d.objects, d.errors, part_where);
+        }
+    }
     return d;
 }
 

@@ -10,7 +10,7 @@
 //       { "repeat": { "var": "i", "from": 1, "to": 8 },
 //         "object": { "name": "slot_{i}", "pos": ["-315 + 90 * {i}", 0] } } ] }
 //
-// A repeat writes a family once: "{i}" in any string of the template becomes the index, and a
+// An object's "children" hold its child objects. A repeat writes a family once: "{i}" in any string of the template becomes the index, and a
 // number given as a string is worked out as arithmetic (+ - * / and brackets).
 #include <functional>
 #include <optional>
@@ -35,7 +35,10 @@ struct scene_description {
     bool ok() const { return errors.empty(); }
 };
 
-scene_description parse_scene(std::string_view name, std::string_view text, const component_registry& registry);
+// A scene may list other files whose objects it takes in, so that each screen keeps its own file:
+//   "include": ["play_gate", "play_castle"]     (read through `source`, by name, like scenes)
+scene_description parse_scene(std::string_view name, std::string_view text,
+                              const std::function<std::optional<std::string>(std::string_view)>& source);
 
 // Creates the objects and components and binds every field. When nothing is wrong it calls
 // `before_wake` and then runs the creation callbacks; otherwise it returns the problems found

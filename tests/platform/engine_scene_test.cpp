@@ -122,6 +122,18 @@ TEST_F(scene_test, fields_bind_by_name_and_families_repeat) {
     EXPECT_EQ(f.eng().find("mana_text")->get_component<ui_text>()->text, "mana");
 }
 
+TEST_F(scene_test, a_scene_takes_in_the_objects_of_its_included_files) {
+    f.scenes.add("play", R"({"include": ["play_gate"], "objects": [{"name": "label", "components": [{"type": "ui_text"}]}]})");
+    f.scenes.add("play_gate", R"({"objects": [{"name": "gate", "components": [{"type": "probe", "label": "label"}]}]})");
+    f.start();
+    ASSERT_FALSE(f.eng().load_scene_now("play"));
+    EXPECT_NE(f.eng().find("gate")->get_component<probe>()->label, nullptr);
+    f.scenes.add("play", R"({"include": ["nowhere"], "objects": []})");
+    const auto err = f.eng().load_scene_now("play");
+    ASSERT_TRUE(err);
+    EXPECT_NE(err->find("scene 'play', file 'nowhere': not found"), std::string::npos);
+}
+
 TEST_F(scene_test, load_errors_name_the_scene_object_and_field) {
     struct row {
         const char* scene;
