@@ -267,7 +267,8 @@ engine::engine(component_registry& registry, engine_services services)
       scenes_(std::move(services.scenes)),
       load_frames_(std::max(1, services.scene_load_frames)),
       random_(services.seed),
-      routines_(log_) {
+      routines_(log_),
+      clock_(std::move(services.clock)) {
     if (store_ == nullptr) throw std::invalid_argument("engine needs a preference store");
 }
 

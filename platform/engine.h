@@ -12,6 +12,7 @@
 
 #include "platform/assets.h"
 #include "platform/component_registry.h"
+#include "platform/date_time.h"
 #include "platform/geometry.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -244,6 +245,7 @@ struct engine_services {
     scene_source scenes;
     int scene_load_frames = 10;            // frames a scene load takes before it switches
     std::uint64_t seed = 0x6772696D686F6C74ull;
+    std::function<local_date_time()> clock;  // the device's local date and time; the system's when empty
 };
 
 class engine {
@@ -285,6 +287,10 @@ public:
     void quit() { quit_requested_ = true; }
     bool quit_requested() const { return quit_requested_; }
 
+    // The device's local date and time.
+    local_date_time now() const { return clock_ ? clock_() : now_local(); }
+    void set_clock(std::function<local_date_time()> clock) { clock_ = std::move(clock); }
+
     void open_url(std::string_view url);
     const std::vector<std::string>& opened_urls() const { return opened_urls_; }
 
@@ -308,6 +314,7 @@ private:
     std::unique_ptr<scene> scene_;
     std::shared_ptr<scene_load_op> pending_load_;
     std::vector<std::string> opened_urls_;
+    std::function<local_date_time()> clock_;
     bool quit_requested_ = false;
 };
 

@@ -1,0 +1,198 @@
+#pragma once
+// The hub of the game: start-up, the saved game, the currencies and their counters,
+// the number text, and the state every screen shares.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "battle/monster_slot.h"
+#include "platform/decimal_number.h"
+#include "platform/engine.h"
+#include "platform/geometry.h"
+#include "platform/routine.h"
+#include "platform/scene_fields.h"
+#include "platform/static_state.h"
+
+namespace grim {
+
+class ui_text;
+class ui_image;
+class monster_script;
+
+using skill_level_array = std::array<int, 10>;   // skills 1 to 10
+using tower_best_array = std::array<int, 5>;     // towers A to E
+
+#define GAME_MANAGER_STATICS(X)                                        \
+    X(game_manager_script*, game_manager_script_singleton, nullptr)   \
+    /* progress */                                                     \
+    X(int, player_lv, 0)                                               \
+    X(int, game_stage, 1)                                              \
+    X(int, game_sub_stage, 1)                                          \
+    X(int, game_stage_best, 0)                                         \
+    X(std::string, game_state, "main")                                 \
+    /* currencies */                                                   \
+    X(decimal_number, gold_total, 0)                                   \
+    X(std::string, gold_total_save_string, "")                         \
+    X(std::int64_t, mana_total, 0)                                     \
+    X(std::string, mana_total_save_string, "")                         \
+    X(int, gem_total, 0)                                               \
+    X(int, ticket_star, 0)                                             \
+    X(int, ticket_ran, 0)                                              \
+    X(int, monster_revive_scroll, 0)                                   \
+    X(int, monster_revive_scroll_high, 0)                              \
+    X(std::int64_t, invation_get_mana, 0)                              \
+    /* battle points */                                                \
+    X(int, battle_point, 5)                                            \
+    X(bool, battle_point_start_bool, false)                            \
+    X(int, battle_point_remaider_int, 0)                               \
+    /* daily bonus: read from the store only by the daily check */     \
+    X(std::string, daily_string_save, "")                              \
+    X(int, daily_bonus_int, 0)                                         \
+    X(bool, daily_keys_read_bool, false)                               \
+    /* shop */                                                         \
+    X(std::string, shop_buy_save_string, "")                           \
+    X(int, shop_auto_revive_item, 0)                                   \
+    X(int, shop_ad_item, 1)                                            \
+    /* slots and monsters */                                           \
+    X(slot_array, slots, {})                                           \
+    X(int, slot_lock_chk, 0)                                           \
+    X(int, monster_high_num, 3)                                        \
+    X(bool, monster_attack_act_bool, false)                            \
+    /* skills and artifacts */                                         \
+    X(skill_level_array, skill_level, (skill_level_array{1, 1, 1, 1, 1, 1, 1, 1, 1, 1})) \
+    X(std::string, skill_buy_string, "")                               \
+    X(std::string, skill_set_main, "00000")                            \
+    X(std::string, skill_set_map, "00000")                             \
+    X(std::string, skill_set_pvp, "00000")                             \
+    X(std::string, artifact_save_string, "")                           \
+    /* invasion, tower, duel, options */                               \
+    X(int, invasion_clear_int, 0)                                      \
+    X(int, invasion_clear_zone_int, 0)                                 \
+    X(tower_best_array, tower_best, {})                                \
+    X(int, pvp_win, 0)                                                 \
+    X(int, cloud_lock_chk, 0)                                          \
+    /* the number text's result */                                     \
+    X(std::string, number_string, "")                                  \
+    /* shared colours and cached waits */                              \
+    X(color, color_white, (color{1, 1, 1, 1}))                         \
+    X(color, color_green, (color{0, 0.85f, 0.2f, 1}))                  \
+    X(color, color_blue, (color{0, 0.8f, 1, 1}))                       \
+    X(color, color_violet, (color{1, 0, 1, 1}))                        \
+    X(color, color_yellow, (color{1, 0.7f, 0, 1}))                     \
+    X(color, color_gray, (color{0.3f, 0.3f, 0.3f, 1}))                 \
+    X(color, color_red, (color{1, 0, 0, 1}))                           \
+    X(color, color_a_0, (color{1, 1, 1, 0}))                           \
+    X(color, color_a_1, (color{1, 1, 1, 1}))                           \
+    X(wait_seconds, wait_003, wait_seconds(0.03f))                     \
+    X(wait_seconds, wait_fire, wait_seconds(0.07f))                    \
+    X(float, skill_y_start_pos, 450)                                   \
+    X(float, skill_y_end_pos, 520)                                     \
+    /* idle detector and the black transition */                       \
+    X(float, sleep_chk_count, 0)                                       \
+    X(bool, sleep_chk_bool, false)                                     \
+    X(bool, black_bg_all_start_bool, false)
+
+class game_manager_script : public component {
+public:
+    GAME_MANAGER_STATICS(GRIM_DECLARE_STATIC)
+    static void reset_statics() { GAME_MANAGER_STATICS(GRIM_RESET_STATIC) }
+
+    // Slot n, 1 to 8.
+    static monster_slot& slot(int n) { return slots[static_cast<std::size_t>(n - 1)]; }
+    static bool slot_number_ok(int n) { return n >= 1 && n <= slot_count; }
+
+    // Scene references.
+    ui_image* canvas_all_black_bg = nullptr;
+    game_object* middle_line_obj = nullptr;
+    game_object* monster_set_obj = nullptr;
+    monster_script* monster_set_monster_script = nullptr;
+    game_object* x_btn_obj = nullptr;
+    ui_text* gold_total_text = nullptr;
+    ui_text* mana_total_text = nullptr;
+    ui_text* gem_total_text = nullptr;
+    ui_text* monster_revive_scroll_total_text = nullptr;
+    ui_text* revive_scroll_total_num_btn_text = nullptr;
+    ui_text* shop_revive_scroll_now_text = nullptr;
+    ui_text* monster_revive_scroll_high_total_text = nullptr;
+    ui_text* revive_scroll_high_total_num_btn_text = nullptr;
+    ui_text* shop_revive_scroll_high_now_text = nullptr;
+    ui_text* revive_btn_text = nullptr;
+    game_object* invasion_get_gold_obj = nullptr;
+    ui_text* invation_get_gold_text = nullptr;
+
+    // Instance state.
+    std::string game_close_time;
+    int battle_point_time_ing_chk = 0;
+    int battle_point_time_progress = 0;
+    int battle_point_time_s = 0;
+    int battle_point_time_m = 0;
+    int monster_num_total_plus = 0;
+    int boss_gold_int = 1;
+    decimal_number get_gold = 0;
+    decimal_number get_gold_final = 0;
+
+    void bind_fields(field_binder& b) override;
+    void start() override;
+    void on_application_pause(bool paused) override;
+    void on_application_focus(bool focused) override;
+    void on_application_quit() override;
+
+    // Start-up and the screen's fades.
+    routine black_bg_first_start_corou();
+    routine black_bg_all_start();
+
+    // Buttons.
+    void game_quit();
+    void reset();
+    void speed_2_click();
+
+    // The saved game.
+    void load_game();
+    void save_game();
+
+    // Number text: the short form of a number, left in number_string.
+    void number_string_change(std::int64_t number);
+    void number_string_change_gold(const decimal_number& number);
+
+    // Currencies and their counters.
+    void game_gold_set();
+    void game_mana_set();
+    void game_gem_set();
+    void monster_revive_scroll_set();
+    void game_gold_save();
+    void ticket_save();
+    void gold_ani_start();
+    routine gold_no_ani_start();
+    routine mana_no_ani_start();
+    routine gem_no_ani_start();
+    routine gold_not_enough();
+    routine mosnter_revive_scroll_not_enough();
+    void gold_drop_plus_set();
+    void gold_drop_plus();
+    routine invasion_get_gold_start(std::int64_t gold);
+    void test_gold_up();
+
+    // Relays other screens use to reach the slot pass and the battle.
+    void slot_all_set();
+    void skill_9_act_chk();
+    void monster_atk_start_set_singlton();
+
+    // Filled by the screens that own them.
+    void menu_click(const std::string& mode);
+    routine ui_pos_main_set();
+    void skill_pos_set_invasion();
+    void game_comeback_chk();
+    routine GetInternetTime();
+    routine all_act_speed_modify();
+    routine battle_point_time_go_corou();
+    void player_lv_set();
+    void ad_show() {}
+    void ad_hide() {}
+
+private:
+    routine gold_ani_start_corou();
+    routine counter_blink_corou(ui_text* counter);
+    routine slow_blink_corou(ui_text* first, ui_text* second);
+};
+
+}  // namespace grim

@@ -1,0 +1,32 @@
+#include "core/register.h"
+
+#include "core/btn_script.h"
+#include "core/camera_re.h"
+#include "core/game_manager_script.h"
+#include "core/loading_script.h"
+#include "core/shop_script.h"
+#include "core/sound_script.h"
+
+namespace grim {
+
+void register_core(component_registry& r) {
+    r.add<game_manager_script>("game_manager_script")
+        .method("game_quit", &game_manager_script::game_quit)
+        .method("reset", &game_manager_script::reset)
+        .method("speed_2_click", &game_manager_script::speed_2_click)
+        .method("menu_click", &game_manager_script::menu_click);
+    r.add<loading_script>("loading_script");
+    r.add<camera_re>("camera_re");
+    r.add<btn_script>("btn_script").method("mouse_down", &btn_script::mouse_down).method("mouse_up", &btn_script::mouse_up);
+    r.add<sprite_script>("sprite_script");
+    r.add<language_script>("language_script");
+    r.add<sound_script>("sound_script")
+        .method("score_up_sound_play", &sound_script::score_up_sound_play)
+        .method("pop_open_play", &sound_script::pop_open_play);
+    r.add<shop_script>("shop_script");
+    r.add_state_reset(&game_manager_script::reset_statics);
+    r.add_state_reset(&sound_script::reset_statics);
+    r.add_state_reset(&shop_script::reset_statics);
+}
+
+}  // namespace grim

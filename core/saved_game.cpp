@@ -1,0 +1,224 @@
+// The saved game: load_game reads the store into the statics, save_game writes the whole state.
+#include <algorithm>
+#include <cctype>
+
+#include "battle/castle_script.h"
+#include "battle/monster_pop_script.h"
+#include "battle/monster_script.h"
+#include "core/game_manager_script.h"
+#include "core/shop_script.h"
+#include "invasion/invasion_script.h"
+#include "platform/date_time.h"
+#include "platform/number_text.h"
+#include "platform/preference_store.h"
+#include "skills/artifact_script.h"
+#include "skills/canvas_skill_script.h"
+#include "skills/skill_script.h"
+#include "texts/text_script.h"
+
+namespace grim {
+
+namespace {
+
+const char* const tower_letters = "ABCDE";
+
+std::string slot_key(int n, const char* what) { return "SLOT_" + std::to_string(n) + "_MONSTER_" + what; }
+std::string skill_level_key(int n) { return "SKILL_" + std::to_string(n) + "_LEVEL"; }
+std::string tower_key(int i) { return std::string("TOWER_") + tower_letters[i] + "_BEST_INT"; }
+
+// A monster's letters: up to three from "abcdef", a fourth from "abcde".
+bool letters_ok(const std::string& s) {
+    if (s.size() > 4) return false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char hi = i < 3 ? 'f' : 'e';
+        if (s[i] < 'a' || s[i] > hi) return false;
+    }
+    return true;
+}
+
+// Five skill codes, '0' (empty), '1' to '9' or 'a'.
+bool skill_set_ok(const std::string& s) {
+    return s.size() == 5 && std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || c == 'a'; });
+}
+
+bool artifact_string_ok(const std::string& s) {
+    return s.empty() || (s.size() == 21 && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isalnum(c); }));
+}
+
+template <class T, class Ok>
+T checked(engine& e, const char* key, T value, T fallback, Ok ok) {
+    if (ok(value)) return value;
+    e.log().line(std::string("stored ") + key + " is out of range; using the default");
+    return fallback;
+}
+
+}  // namespace
+
+void game_manager_script::load_game() {
+    engine& e = eng();
+    preference_store& store = e.store();
+    shop_auto_revive_item = 0;
+    shop_ad_item = 1;
+    if (text_script::text_script_singlton != nullptr) text_script::text_script_singlton->game_language_set();
+
+    player_lv = store.get_int("PLAYER_LV");
+    game_stage_best = store.get_int("GAME_STAGE_BEST");
+    game_stage = store.get_int("GAME_STAGE");
+    if (game_stage == 0) game_stage = 1;
+    game_stage = checked(e, "GAME_STAGE", game_stage, 1, [](int v) { return v >= 1; });
+    game_sub_stage = store.get_int("GAME_SUB_STAGE");
+    if (game_sub_stage == 0) game_sub_stage = 1;
+    game_sub_stage = checked(e, "GAME_SUB_STAGE", game_sub_stage, 1, [](int v) { return v >= 1 && v <= 10; });
+
+    monster_high_num = store.get_int("MONSTER_HIGH_NUM");
+    if (monster_high_num == 0) monster_high_num = 3;
+    monster_high_num =
+        checked(e, "MONSTER_HIGH_NUM", monster_high_num, 3, [](int v) { return v >= 1 && v <= monster_count; });
+
+    pvp_win = store.get_int("PVP_WIN");
+    slot_lock_chk = store.get_int("SLOT_LOCK_CHK");
+
+    for (int n = 1; n <= slot_count; ++n) {
+        const std::string key = slot_key(n, "SKILL_STRING");
+        slot(n).monster_skill_string = checked(e, key.c_str(), store.get_string(key), std::string(), letters_ok);
+    }
+    for (int n = 1; n <= slot_count; ++n) {
+        const std::string key = slot_key(n, "NUM");
+        slot(n).monster_num =
+            checked(e, key.c_str(), store.get_int(key), 0, [](int v) { return v >= 0 && v <= monster_count; });
+    }
+    for (int n = 1; n <= slot_count; ++n) slot(n).monster_lv = store.get_int(slot_key(n, "LV"));
+
+    skill_buy_string = store.get_string("SKILL_BUY_STRING");
+
+    skill_set_main = store.get_string("SKILL_SET_MAIN");
+    if (skill_set_main.empty()) skill_set_main = "00000";
+    skill_set_main = checked(e, "SKILL_SET_MAIN", skill_set_main, std::string("00000"), skill_set_ok);
+    if (auto* skills = e.active_scene()->find_component<skill_script>(true)) skills->skill_pos_main_set();
+    for (auto [key, set] : {std::pair{"SKILL_SET_MAP", &skill_set_map}, std::pair{"SKILL_SET_PVP", &skill_set_pvp}}) {
+        *set = store.get_string(key);
+        if (set->empty()) *set = "00000";
+        *set = checked(e, key, *set, std::string("00000"), skill_set_ok);
+    }
+
+    for (int n = 1; n <= 10; ++n) {
+        int lv = store.get_int(skill_level_key(n));
+        if (lv == 0) lv = 1;
+        skill_level[static_cast<std::size_t>(n - 1)] =
+            checked(e, skill_level_key(n).c_str(), lv, 1, [](int v) { return v >= 1; });
+    }
+
+    invasion_clear_int = store.get_int("INVASION_CLEAR_INT");
+    invasion_clear_zone_int = store.get_int("INVASION_CLEAR_ZONE_INT");
+    for (int i = 0; i < 5; ++i) tower_best[static_cast<std::size_t>(i)] = store.get_int(tower_key(i));
+
+    // Currencies: a new game (slot 1 empty, level 0) starts with 1000 gold whatever is stored.
+    if (slot(1).monster_num != 0 || player_lv != 0) {
+        gold_total_save_string = store.get_string("GOLD_TOTAL");
+        mana_total_save_string = store.get_string("MANA_TOTAL");
+        gem_total = store.get_int("GEM_TOTAL");
+        if (auto g = decimal_number::parse(gold_total_save_string)) {
+            gold_total = *g;
+        } else {
+            e.log().line("stored GOLD_TOTAL '" + gold_total_save_string + "' is unreadable; gold starts at 1000");
+            gold_total = 1000;
+        }
+        if (auto m = parse_int64(mana_total_save_string)) {
+            mana_total = *m;
+        } else {
+            e.log().line("stored MANA_TOTAL '" + mana_total_save_string + "' is unreadable; mana starts at 0");
+            mana_total = 0;
+        }
+    } else {
+        gold_total = 1000;
+        mana_total = 0;
+        gem_total = 0;
+    }
+
+    artifact_save_string = checked(e, "ARTIFACT_SAVE_STRING", store.get_string("ARTIFACT_SAVE_STRING"),
+                                   std::string(), artifact_string_ok);
+    ticket_star = store.get_int("TICKET_STAR");
+    ticket_ran = store.get_int("TICKET_RAN");
+    monster_revive_scroll = store.get_int("MONSTER_REVIVE_SCROLL");
+    monster_revive_scroll_high = store.get_int("MONSTER_REVIVE_SCROLL_HIGH");
+
+    const int stored_points = store.get_int("BATTLE_POINT");
+    battle_point_start_bool = false;
+    battle_point = slot(1).monster_num != 0 ? stored_points : 5;
+
+    battle_point_time_ing_chk = store.get_int("BATTLE_POINT_TIME_ING_CHK");
+    if (battle_point_time_ing_chk == 1) {
+        battle_point_time_progress = store.get_int("BATTLE_POINT_TIME_PROGRESS");
+        start_routine(battle_point_time_go_corou(), "battle_point_time_go_corou");
+    }
+
+    shop_buy_save_string = store.get_string("SHOP_BUY_SAVE_STRING");
+    cloud_lock_chk = store.get_int("CLOUD_LOCK_CHK");
+    x_btn_obj->set_active(false);
+
+    // Bring every screen up to date.
+    scene& s = *e.active_scene();
+    player_lv_set();
+    game_gold_set();
+    game_mana_set();
+    game_gem_set();
+    monster_revive_scroll_set();
+    if (auto* a = s.find_component<artifact_script>(true)) a->artifact_all_set();
+    if (auto* c = s.find_component<canvas_skill_script>(true)) c->skill_damage_set();
+    if (auto* p = s.find_component<monster_pop_script>(true)) p->slot_all_chk();
+    if (auto* c = s.find_component<castle_script>(true)) c->castle_first_set();
+    if (monster_set_monster_script != nullptr) monster_set_monster_script->monster_high_name_set();
+    if (auto* inv = s.find_component<invasion_script>(true)) inv->set_invasion();
+    if (text_script::text_script_singlton != nullptr) text_script::text_script_singlton->gold_first_failed();
+    if (monster_set_monster_script != nullptr) monster_set_monster_script->ticket_chk();
+    game_state = "main";
+}
+
+void game_manager_script::save_game() {
+    preference_store& store = eng().store();
+    store.begin_batch();   // the whole save lands at once or not at all
+    store.set_int("PLAYER_LV", player_lv);
+    store.set_int("MONSTER_HIGH_NUM", monster_high_num);
+    gold_total_save_string = gold_total.to_string();
+    mana_total_save_string = int64_text(mana_total);
+    store.set_string("GOLD_TOTAL", gold_total_save_string);
+    store.set_string("MANA_TOTAL", mana_total_save_string);
+    store.set_int("GEM_TOTAL", gem_total);
+    store.set_int("GAME_STAGE", game_stage);
+    store.set_int("GAME_SUB_STAGE", game_sub_stage);
+    store.set_string("SAVE_GAME_CLOSE_TIME", date_time_text(eng().now()));
+    if (auto* shop = eng().active_scene()->find_component<shop_script>(true)) shop->save_wait_time();
+    battle_point_time_progress = 300 - battle_point_time_s - 60 * battle_point_time_m;
+    store.set_int("BATTLE_POINT_TIME_PROGRESS", battle_point_time_progress);
+    store.set_int("PVP_WIN", pvp_win);
+    store.set_int("SLOT_LOCK_CHK", slot_lock_chk);
+    for (int n = 1; n <= slot_count; ++n) {
+        store.set_string(slot_key(n, "SKILL_STRING"), slot(n).monster_skill_string);
+        store.set_int(slot_key(n, "NUM"), slot(n).monster_num);
+        store.set_int(slot_key(n, "LV"), slot(n).monster_lv);
+    }
+    store.set_string("SKILL_SET_MAIN", skill_set_main);
+    store.set_string("SKILL_SET_MAP", skill_set_map);
+    store.set_string("SKILL_SET_PVP", skill_set_pvp);
+    store.set_string("SKILL_BUY_STRING", skill_buy_string);
+    store.set_int("INVASION_CLEAR_INT", invasion_clear_int);
+    store.set_int("INVASION_CLEAR_ZONE_INT", invasion_clear_zone_int);
+    for (int i = 0; i < 5; ++i) store.set_int(tower_key(i), tower_best[static_cast<std::size_t>(i)]);
+    for (int n = 1; n <= 10; ++n) store.set_int(skill_level_key(n), skill_level[static_cast<std::size_t>(n - 1)]);
+    store.set_string("ARTIFACT_SAVE_STRING", artifact_save_string);
+    store.set_int("TICKET_STAR", ticket_star);
+    store.set_int("TICKET_RAN", ticket_ran);
+    store.set_int("MONSTER_REVIVE_SCROLL", monster_revive_scroll);
+    store.set_int("MONSTER_REVIVE_SCROLL_HIGH", monster_revive_scroll_high);
+    store.set_int("BATTLE_POINT", battle_point);
+    store.set_int("CLOUD_LOCK_CHK", cloud_lock_chk);
+    store.set_string("LANGUAGE_STRING", text_script::language_string);
+    // The daily keys are written only once the daily check has read them.
+    if (daily_keys_read_bool) {
+        store.set_string("DAILY_STRING_SAVE", daily_string_save);
+        store.set_int("DAILY_BONUS_INT", daily_bonus_int);
+    }
+    store.commit_batch();
+}
+
+}  // namespace grim

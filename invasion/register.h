@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/component_registry.h"
+
+namespace grim {
+
+// The components of this folder, their button methods and the resets of their shared state.
+void register_invasion(component_registry& registry);
+
+}  // namespace grim
