@@ -1,0 +1,395 @@
+#include "platform/sqlite_preference_store.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include "platform/date_time.h"
+
+namespace grim {
+
+namespace {
+
+constexpr int kind_integer = 0;
+constexpr int kind_text = 1;
+
+constexpr const char* schema_sql =
+    "CREATE TABLE IF NOT EXISTS preference ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " kind INTEGER NOT NULL,"
+    " value"
+    ") WITHOUT ROWID";
+
+struct open_result {
+    int code = SQLITE_OK;  // SQLITE_OK, or why the file could not serve
+    std::string reason;
+    bool ok() const { return code == SQLITE_OK; }
+};
+
+// Every SQLite database starts with this 16-byte header string.
+constexpr char sqlite_magic[] = "SQLite format 3";  // plus its terminating zero: 16 bytes
+
+// An existing, non-empty file that is too short or lacks the header is not
+// ours to open (SQLite would take a tiny file for a fresh database).
+open_result check_header(const std::string& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return {};
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return {SQLITE_CANTOPEN, "cannot read its size: " + ec.message()};
+    if (size == 0) return {};
+    if (size < 512) return {SQLITE_NOTADB, "too short for a database (" + std::to_string(size) + " bytes)"};
+    std::ifstream in(file, std::ios::binary);
+    std::array<char, 16> head{};
+    if (!in.read(head.data(), static_cast<std::streamsize>(head.size())))
+        return {SQLITE_CANTOPEN, "cannot read it"};
+    if (std::memcmp(head.data(), sqlite_magic, sizeof sqlite_magic) != 0)
+        return {SQLITE_NOTADB, "not a database"};
+    return {};
+}
+
+std::string stamp_for_file_name() {
+    const local_date_time t = now_local();
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
+    return buffer;
+}
+
+}  // namespace
+
+struct sqlite_preference_store::impl {
+    impl(std::string file, log_sink& sink) : path(std::move(file)), log(sink) {}
+
+    std::string path;
+    log_sink& log;
+    sqlite3* db = nullptr;
+    bool persistent = true;
+    int batch_depth = 0;
+    bool failing = false;  // a failure was logged; quiet until things work again
+
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* remove_all = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* savepoint = nullptr;
+    sqlite3_stmt* release = nullptr;
+    sqlite3_stmt* rollback_to = nullptr;
+
+    // One log line each: a multi-line reason (the integrity check's) is joined.
+    void line(std::string text) {
+        for (char& c : text)
+            if (c == '\n' || c == '\r') c = ' ';
+        log.write("preference store: " + text);
+    }
+
+    void report(const char* what, int rc) {
+        if (failing) return;
+        failing = true;
+        line(std::string(what) + " failed: " + (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+    }
+
+    bool in_transaction() const { return db != nullptr && sqlite3_get_autocommit(db) == 0; }
+
+    // Runs a statement with no result rows; returns its step code.
+    static int run(sqlite3_stmt* s) {
+        const int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        return rc;
+    }
+
+    open_result run_sql(const char* sql) {
+        char* message = nullptr;
+        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+        open_result r;
+        if (rc != SQLITE_OK) {
+            r.code = rc;
+            r.reason = message != nullptr ? message : sqlite3_errstr(rc);
+        }
+        sqlite3_free(message);
+        return r;
+    }
+
+    open_result prepare(const char* sql, sqlite3_stmt*& s) {
+        const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+        if (rc != SQLITE_OK) return {rc, sqlite3_errmsg(db)};
+        return {};
+    }
+
+    open_result open(const std::string& file) {
+        const bool memory = file == ":memory:";
+        if (!memory) {
+            open_result head = check_header(file);
+            if (!head.ok()) return head;
+        }
+        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) return {rc, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+        sqlite3_busy_timeout(db, 1000);
+
+        // Look before touching: nothing is written to the file until it has passed.
+        if (!memory) {
+            sqlite3_stmt* check = nullptr;
+            if (open_result r = prepare("PRAGMA integrity_check", check); !r.ok()) return r;
+            rc = sqlite3_step(check);
+            std::string verdict;
+            if (rc == SQLITE_ROW) {
+                const unsigned char* text = sqlite3_column_text(check, 0);
+                verdict = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+            }
+            sqlite3_finalize(check);
+            if (rc != SQLITE_ROW) return {rc, sqlite3_errmsg(db)};
+            if (verdict != "ok") return {SQLITE_CORRUPT, "integrity check: " + verdict};
+        }
+        if (open_result r = run_sql(schema_sql); !r.ok()) return r;
+
+        const std::pair<const char*, sqlite3_stmt**> statements[] = {
+            {"INSERT OR REPLACE INTO preference (key, kind, value) VALUES (?1, ?2, ?3)", &upsert},
+            {"SELECT kind, value FROM preference WHERE key = ?1", &select},
+            {"DELETE FROM preference WHERE key = ?1", &remove},
+            {"DELETE FROM preference", &remove_all},
+            {"BEGIN", &begin},
+            {"COMMIT", &commit},
+            {"SAVEPOINT full_save", &savepoint},
+            {"RELEASE full_save", &release},
+            {"ROLLBACK TO full_save", &rollback_to},
+        };
+        for (const auto& [sql, target] : statements)
+            if (open_result r = prepare(sql, *target); !r.ok()) return r;
+        // Reading every row once makes a damaged table show itself now, not mid-game.
+        sqlite3_stmt* scan = nullptr;
+        if (open_result r = prepare("SELECT key, kind, value FROM preference", scan); !r.ok()) return r;
+        while ((rc = sqlite3_step(scan)) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(scan);
+        if (rc != SQLITE_DONE) return {rc, sqlite3_errmsg(db)};
+        if (!memory) {
+            // Now that the file has passed, the write-ahead log, synced at each commit.
+            sqlite3_stmt* mode = nullptr;
+            if (open_result r = prepare("PRAGMA journal_mode=WAL", mode); !r.ok()) return r;
+            rc = sqlite3_step(mode);
+            const unsigned char* mode_name = rc == SQLITE_ROW ? sqlite3_column_text(mode, 0) : nullptr;
+            const bool wal = mode_name != nullptr && std::strcmp(reinterpret_cast<const char*>(mode_name), "wal") == 0;
+            sqlite3_finalize(mode);
+            if (rc != SQLITE_ROW) return {rc, sqlite3_errmsg(db)};
+            // Without one (a file system that cannot share memory) the rollback journal
+            // still lands each commit whole.
+            if (!wal) line(file + " keeps a rollback journal: no write-ahead log here");
+            if (open_result r = run_sql("PRAGMA synchronous=FULL"); !r.ok()) return r;
+        }
+        return {};
+    }
+
+    void close() {
+        for (sqlite3_stmt** s :
+             {&upsert, &select, &remove, &remove_all, &begin, &commit, &savepoint, &release, &rollback_to}) {
+            sqlite3_finalize(*s);
+            *s = nullptr;
+        }
+        if (db != nullptr) sqlite3_close(db);
+        db = nullptr;
+    }
+
+    // Renames the damaged file (and its write-ahead log) out of the way.
+    bool move_aside(std::string& moved_to) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const std::string base = path + ".damaged-" + stamp_for_file_name();
+        moved_to = base;
+        for (int n = 2; fs::exists(moved_to, ec); ++n) moved_to = base + "-" + std::to_string(n);
+        fs::rename(path, moved_to, ec);
+        if (ec) return false;
+        if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", moved_to + "-wal", ec);
+        fs::remove(path + "-shm", ec);  // an index of the log, rebuilt on open
+        return true;
+    }
+
+    void start() {
+        std::error_code ec;
+        const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+
+        open_result r = open(path);
+        if (r.ok()) return;
+        close();
+        const bool exists = std::filesystem::exists(path, ec);
+        if (r.code == SQLITE_BUSY || r.code == SQLITE_LOCKED) {
+            line(path + " is in use by another process (" + r.reason + "); this run keeps the game in memory");
+        } else if (exists) {
+            std::string moved_to;
+            if (move_aside(moved_to)) {
+                line(path + " is damaged (" + r.reason + "); moved it to " + moved_to + " and started a fresh store");
+                r = open(path);
+                if (r.ok()) return;
+                close();
+                line("cannot create " + path + " (" + r.reason + "); this run keeps the game in memory");
+            } else {
+                line(path + " is damaged (" + r.reason + ") and cannot be moved aside; this run keeps the game in memory");
+            }
+        } else {
+            line("cannot create " + path + " (" + r.reason + "); this run keeps the game in memory");
+        }
+        persistent = false;
+        r = open(":memory:");
+        if (!r.ok()) {
+            close();
+            line("cannot open an in-memory store (" + r.reason + ")");
+        }
+    }
+
+    bool ensure_transaction() {
+        if (db == nullptr) return false;
+        if (in_transaction()) return true;
+        const int rc = run(begin);
+        if (rc != SQLITE_DONE) {
+            report("begin", rc);
+            return false;
+        }
+        return true;
+    }
+
+    void commit_now() {
+        if (!in_transaction()) return;
+        const int rc = run(commit);
+        if (rc == SQLITE_DONE) {
+            failing = false;
+            return;
+        }
+        report("commit", rc);
+        if (!in_transaction()) line("the changes since the last flush were lost");
+        // Otherwise they stay pending and the next flush tries again.
+    }
+
+    void write(std::string_view key, int kind, std::int32_t number, std::string_view text) {
+        if (!ensure_transaction()) return;
+        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(upsert, 2, kind);
+        if (kind == kind_integer) {
+            sqlite3_bind_int(upsert, 3, number);
+        } else {
+            sqlite3_bind_text(upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        }
+        const int rc = run(upsert);
+        if (rc != SQLITE_DONE) report("write", rc);
+    }
+
+    // Looks the key up; calls `use(kind, statement)` on the row while it is current.
+    template <typename F>
+    void read(std::string_view key, F&& use) {
+        if (db == nullptr) return;
+        sqlite3_bind_text(select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        const int rc = sqlite3_step(select);
+        if (rc == SQLITE_ROW) use(sqlite3_column_int(select, 0), select);
+        sqlite3_reset(select);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) report("read", rc);
+    }
+
+    void erase(sqlite3_stmt* s, std::string_view key) {
+        if (!ensure_transaction()) return;
+        if (s == remove) sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        const int rc = run(s);
+        if (rc != SQLITE_DONE) report("delete", rc);
+    }
+};
+
+sqlite_preference_store::sqlite_preference_store(std::string path, log_sink& log)
+    : impl_(std::make_unique<impl>(std::move(path), log)) {
+    impl_->start();
+}
+
+sqlite_preference_store::~sqlite_preference_store() {
+    impl& s = *impl_;
+    if (s.batch_depth > 0 && s.in_transaction()) {
+        impl::run(s.rollback_to);
+        impl::run(s.release);
+        s.line("an unfinished save was dropped; the last complete save stays");
+    }
+    s.batch_depth = 0;
+    s.commit_now();
+    s.close();
+}
+
+void sqlite_preference_store::set_int(std::string_view key, std::int32_t value) {
+    impl_->write(key, kind_integer, value, {});
+}
+
+void sqlite_preference_store::set_string(std::string_view key, std::string_view value) {
+    impl_->write(key, kind_text, 0, value);
+}
+
+std::int32_t sqlite_preference_store::get_int(std::string_view key) const {
+    std::int32_t out = 0;
+    impl_->read(key, [&](int kind, sqlite3_stmt* s) {
+        if (kind != kind_integer || sqlite3_column_type(s, 1) != SQLITE_INTEGER) return;
+        const sqlite3_int64 v = sqlite3_column_int64(s, 1);
+        if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max())
+            out = static_cast<std::int32_t>(v);
+    });
+    return out;
+}
+
+std::string sqlite_preference_store::get_string(std::string_view key) const {
+    std::string out;
+    impl_->read(key, [&](int kind, sqlite3_stmt* s) {
+        if (kind != kind_text || sqlite3_column_type(s, 1) != SQLITE_TEXT) return;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        const int size = sqlite3_column_bytes(s, 1);
+        if (text != nullptr && size > 0) out.assign(text, static_cast<std::size_t>(size));
+    });
+    return out;
+}
+
+bool sqlite_preference_store::has_key(std::string_view key) const {
+    bool found = false;
+    impl_->read(key, [&](int, sqlite3_stmt*) { found = true; });
+    return found;
+}
+
+stored_kind sqlite_preference_store::kind_of(std::string_view key) const {
+    stored_kind kind = stored_kind::absent;
+    impl_->read(key, [&](int k, sqlite3_stmt*) {
+        kind = k == kind_integer ? stored_kind::integer : (k == kind_text ? stored_kind::text : stored_kind::absent);
+    });
+    return kind;
+}
+
+void sqlite_preference_store::delete_key(std::string_view key) { impl_->erase(impl_->remove, key); }
+
+void sqlite_preference_store::delete_all() { impl_->erase(impl_->remove_all, {}); }
+
+void sqlite_preference_store::begin_batch() {
+    impl& s = *impl_;
+    if (s.batch_depth++ > 0) return;
+    if (!s.ensure_transaction()) return;
+    const int rc = impl::run(s.savepoint);
+    if (rc != SQLITE_DONE) s.report("begin save", rc);
+}
+
+void sqlite_preference_store::commit_batch() {
+    impl& s = *impl_;
+    if (s.batch_depth == 0) return;  // unmatched: nothing to close
+    if (--s.batch_depth > 0) return;
+    if (s.in_transaction()) {
+        const int rc = impl::run(s.release);
+        if (rc != SQLITE_DONE) s.report("end save", rc);
+    }
+    s.commit_now();
+}
+
+void sqlite_preference_store::flush() {
+    if (impl_->batch_depth > 0) return;  // the batch lands whole when it closes
+    impl_->commit_now();
+}
+
+const std::string& sqlite_preference_store::path() const { return impl_->path; }
+
+bool sqlite_preference_store::persistent() const { return impl_->persistent; }
+
+}  // namespace grim
