@@ -20,7 +20,7 @@
 // the largest magnitude with the right sign, a division by zero gives 0, a NaN
 // converts to 0, and each such event writes one line to the overflow log.
 //
-// The overflow log is the one piece of process-wide state in the platform
+// The overflow log is the only process-wide state in the platform
 // layer, because a number cannot reach an engine: `set_overflow_log` points it
 // at a sink (the engine's log, or a test's memory sink); nullptr, the start-up
 // value, writes to standard error. The pointer is atomic; the sink itself must
