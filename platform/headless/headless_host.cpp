@@ -4,10 +4,7 @@
 #include <filesystem>
 
 #include "platform/headless/memory_preference_store.h"
-#if __has_include("platform/sqlite_preference_store.h")
 #include "platform/sqlite_preference_store.h"
-#define GRIM_TMP_SQLITE 1
-#endif
 
 namespace grim {
 
@@ -16,21 +13,21 @@ std::unique_ptr<preference_store> make_store(const headless_options& o, log_sink
     if (!o.data_dir) return std::make_unique<memory_preference_store>();
     std::error_code ec;
     std::filesystem::create_directories(*o.data_dir, ec);
-#ifdef GRIM_TMP_SQLITE
     return std::make_unique<sqlite_preference_store>(*o.data_dir + "/grimholt.db", log);
-#else
-    (void)log;
-    return std::make_unique<memory_preference_store>();
-#endif
 }
 }  // namespace
 
 headless_host::headless_host(component_registry& registry, headless_options options)
     : log_(options.echo_log ? &echo_ : nullptr), frame_seconds_(options.frame_seconds) {
-    store_ = make_store(options, log_);
+    if (options.store != nullptr) {
+        store_ = options.store;
+    } else {
+        own_store_ = make_store(options, log_);
+        store_ = own_store_.get();
+    }
     engine_services s;
     s.log = &log_;
-    s.store = store_.get();
+    s.store = store_;
     s.audio = &audio_;
     s.scenes = options.scene_dir.empty() ? std::move(options.scenes) : scene_folder(options.scene_dir);
     s.scene_load_frames = options.scene_load_frames;
@@ -40,7 +37,7 @@ headless_host::headless_host(component_registry& registry, headless_options opti
 
 headless_host::~headless_host() {
     engine_.reset();
-    if (store_) store_->flush();
+    store_->flush();
 }
 
 void headless_host::frame() {

@@ -38,6 +38,7 @@ struct headless_options {
     std::string scene_dir;                  // empty: scenes come from `scenes`
     scene_source scenes;
     std::optional<std::string> data_dir;    // the saved game's folder; none keeps it in memory
+    preference_store* store = nullptr;      // or a store of the caller's, which outlives the host
     std::uint64_t seed = 0x6772696D686F6C74ull;
     bool echo_log = false;                  // also write log lines to standard error
     int scene_load_frames = 10;
@@ -63,7 +64,8 @@ public:
 private:
     stderr_log_sink echo_;
     memory_log_sink log_;
-    std::unique_ptr<preference_store> store_;
+    std::unique_ptr<preference_store> own_store_;
+    preference_store* store_ = nullptr;
     recording_audio audio_;
     std::unique_ptr<engine> engine_;
     float frame_seconds_;

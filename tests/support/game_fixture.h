@@ -20,13 +20,14 @@ struct game_fixture {
     component_registry registry;
     std::unique_ptr<headless_host> host;
 
-    explicit game_fixture(std::uint64_t seed = 1) {
+    explicit game_fixture(std::uint64_t seed = 1, preference_store* own_store = nullptr) {
         register_game(registry);
         registry.reset_game_state();
         headless_options o;
         o.scene_dir = std::string(GRIM_ASSET_DIR) + "/scenes";
         o.seed = seed;
         o.scene_load_frames = 3;
+        o.store = own_store;
         host = std::make_unique<headless_host>(registry, std::move(o));
     }
 

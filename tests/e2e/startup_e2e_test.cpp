@@ -1,0 +1,52 @@
+// The game binary from start to quit: a new game, its saved keys, a second run and a wipe.
+#include <gtest/gtest.h>
+
+#include "platform/log.h"
+#include "platform/sqlite_preference_store.h"
+#include "tests/support/game_run.h"
+
+namespace grim {
+namespace {
+
+using testing::run_game;
+using testing::temp_folder;
+
+std::string script(const char* name) { return std::string(GRIM_E2E_SCRIPTS) + "/" + name; }
+
+TEST(startup_e2e, a_new_game_saves_on_quit_and_loads_again) {
+    temp_folder data("new-game");
+    auto first = run_game(script("new_game.txt"), data.path);
+    ASSERT_EQ(first.exit_code, 0) << first.output;
+    {
+        memory_log_sink log;
+        sqlite_preference_store store((data.path / "grimholt.db").string(), log);
+        EXPECT_EQ(store.get_string("GOLD_TOTAL"), "1000");
+        EXPECT_EQ(store.get_int("BATTLE_POINT"), 5);
+        EXPECT_EQ(store.get_string("SKILL_SET_MAIN"), "00000");
+        EXPECT_FALSE(store.get_string("SAVE_GAME_CLOSE_TIME").empty());
+        // The second run sees what this one changes.
+        store.set_int("PLAYER_LV", 2);
+        store.set_string("GOLD_TOTAL", "5000.5");
+        store.set_int("GEM_TOTAL", 12);
+    }
+    auto second = run_game(script("saved_game.txt"), data.path);
+    EXPECT_EQ(second.exit_code, 0) << second.output;
+    auto wipe = run_game(script("wipe.txt"), data.path);
+    EXPECT_EQ(wipe.exit_code, 0) << wipe.output;
+}
+
+TEST(startup_e2e, a_failed_expectation_exits_1_and_names_the_line) {
+    temp_folder data("fail");
+    const std::string path = (data.path / "bad.txt").string();
+    FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("frames 13\nexpect-text gold_total_text 7\n", f);
+    std::fclose(f);
+    auto r = run_game(path, data.path / "save");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.output.find("line 2: expect-text gold_total_text: expected '7', got '1000'"), std::string::npos)
+        << r.output;
+}
+
+}  // namespace
+}  // namespace grim

@@ -1,0 +1,47 @@
+#pragma once
+// Runs the game binary's headless driver on a script and collects what it printed.
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace grim::testing {
+
+struct game_run {
+    int exit_code = -1;
+    std::string output;   // standard output and standard error
+};
+
+inline game_run run_game(const std::string& script_file, const std::filesystem::path& data_dir,
+                         const std::string& extra_args = "") {
+    const std::string cmd = std::string("'") + GRIM_GAME_BINARY + "' --headless --data '" + data_dir.string() +
+                            "' " + extra_args + " '" + script_file + "' 2>&1";
+    game_run r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (p == nullptr) return r;
+    std::array<char, 4096> buf{};
+    std::size_t n = 0;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+    const int status = pclose(p);
+    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// A fresh folder for one test's saved game, removed afterwards.
+struct temp_folder {
+    std::filesystem::path path;
+    explicit temp_folder(const std::string& name) {
+        path = std::filesystem::temp_directory_path() /
+               ("grimholt-" + name + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~temp_folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+}  // namespace grim::testing
