@@ -1,14 +1,72 @@
+// The gate component's scene fields, its start and its physics step.
 #include "battle/monster_script.h"
 
+#include "battle/monster_catalogue.h"
+#include "core/btn_script.h"
 #include "core/game_manager_script.h"
 #include "platform/preference_store.h"
+#include "platform/ui.h"
+#include "platform/world.h"
 
 namespace grim {
 
-void monster_script::monster_atk_start_set() { game_manager_script::monster_attack_act_bool = true; }
+void monster_script::bind_fields(field_binder& b) {
+    b.component_ref("monster_high_name_text", monster_high_name_text);
+    b.component_ref("monster_main_SkeletonAnimation", monster_main_SkeletonAnimation);
+    b.object("monster_tab_btn_obj", monster_tab_btn_obj);
+    b.object("monster_gold_btn_obj", monster_gold_btn_obj);
+    b.object("monster_mana_btn_obj", monster_mana_btn_obj);
+    b.object("monster_re_btn_obj", monster_re_btn_obj);
+    b.object("monster_regist_btn_obj", monster_regist_btn_obj);
+    b.object("monster_option_re_btn", monster_option_re_btn);
+    b.object("monster_atk_icon", monster_atk_icon);
+    b.component_ref("monster_star_Image", monster_star_Image);
+    b.component_ref("monster_star_sprite_script", monster_star_sprite_script);
+    b.component_ref("monster_name_main_text", monster_name_main_text);
+    b.object("monster_high_best_icon", monster_high_best_icon);
+    b.object("ticket_set_obj", ticket_set_obj);
+    b.object("player_lv_no_pop", player_lv_no_pop);
+    b.object("player_monster_no_pop", player_monster_no_pop);
+    b.component_ref("monster_no_pop_thum_Image", monster_no_pop_thum_Image);
+    b.component_ref("monster_thum_sprite_script", monster_thum_sprite_script);
 
-void monster_script::monster_high_name_set() {
-    eng().store().set_int("MONSTER_HIGH_NUM", game_manager_script::monster_high_num);
+    std::vector<skeleton_animation*> row;
+    b.component_refs("monster_SkeletonAnimation", row);
+    if (!row.empty() && row.size() != monster_SkeletonAnimation.size())
+        b.fail("monster_SkeletonAnimation", "must name one skeleton per slot, 8 in all");
+    for (std::size_t i = 0; i < row.size() && i < monster_SkeletonAnimation.size(); ++i) monster_SkeletonAnimation[i] = row[i];
+}
+
+// When the scene starts: an empty gate, its buttons put away, and the first tutorial panel for a new player.
+void monster_script::start() {
+    wait_1 = wait_seconds(1.0f);
+    wait_05 = wait_seconds(0.25f);
+    monster_re_btn_obj->set_active(false);
+    monster_atk_icon->set_active(false);
+    set_gate_skin_default();
+    show_star_sprite(0);
+    monster_regist_btn_obj->set_active(false);
+    slot_1_monster_num_load = eng().store().get_int("SLOT_1_MONSTER_NUM");
+    if (slot_1_monster_num_load == 0 && game_manager_script::player_lv == 0) tutorial_set_open(1);
+}
+
+// The gate skeleton rises out of black after a summon.
+void monster_script::fixed_update() {
+    set_color = set_color >= 0.96f ? 1.0f : set_color + 0.03f;
+    monster_main_SkeletonAnimation->tint = {set_color, set_color, set_color, 1};
+}
+
+void monster_script::set_gate_skin_default() {
+    monster_main_SkeletonAnimation->set_skin(empty_gate_skin);
+    monster_main_SkeletonAnimation->set_to_setup_pose();
+}
+
+void monster_script::show_star_sprite(int stars) {
+    if (auto s = monster_star_sprite_script->at(stars)) {
+        monster_star_Image->img = *s;
+    } else {
+        eng().log().line("gate star sprite " + std::to_string(stars) + " is not in the list; the star image is kept");
+    }
 }
 
 }  // namespace grim

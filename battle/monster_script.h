@@ -1,25 +1,186 @@
 #pragma once
-// The summoning gate and the slot monsters' attacks.
+// The summoning gate, the monster catalogue's lookups and the slot monsters' attacks.
+//
+// One component on the slot monsters' row. Its files: monster_script.cpp (scene fields, start,
+// physics step), monster_catalogue_lookups.cpp (skins, base attack, name colours), monster_gate.cpp
+// (taps, odds, stars and letters), monster_gate_services.cpp (emptying the gate, tickets panel,
+// tutorial hooks) and monster_attack.cpp (attack loops, critical hits, the gate monster's attack).
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "battle/monster_slot.h"
+#include "platform/decimal_number.h"
 #include "platform/engine.h"
+#include "platform/routine.h"
+#include "platform/scene_fields.h"
 #include "platform/static_state.h"
 
 namespace grim {
 
-#define MONSTER_STATICS(X)                     \
-    X(bool, monster_auto_tab_bool, false)      \
-    X(int, monster_select_num, 0)              \
-    X(bool, cri_chk_bool, false)
+class ui_text;
+class ui_image;
+class sprite_script;
+class skeleton_animation;
+
+using slot_decimal_array = std::array<decimal_number, slot_count>;
+using slot_int_array = std::array<int, slot_count>;
+
+#define MONSTER_STATICS(X)                                     \
+    /* the gate */                                              \
+    X(int, monster_num, 0)                                      \
+    X(int, monster_new_star, 0)                                 \
+    X(std::string, monster_skill, "")                           \
+    X(decimal_number, monster_summon_gold, 0)                   \
+    X(decimal_number, monster_summon_change_gold, 0)            \
+    X(float, monster_summon_mana, 0)                            \
+    X(int, monster_win_ran, 0)                                  \
+    X(int, monster_win_ran_next, 0)                             \
+    X(int, monster_win_rate_plus, 0)                            \
+    X(decimal_number, monster_atk, 0)                           \
+    X(bool, monster_auto_tab_bool, false)                       \
+    /* the base-attack lookup: its input and its result */      \
+    X(int, monster_select_num, 0)                               \
+    X(decimal_number, monster_atk_basic, 0)                     \
+    /* hits */                                                  \
+    X(bool, cri_chk_bool, false)                                \
+    X(float, hit_effect_x_pos, 0)                               \
+    X(float, hit_effect_y_pos, 0)                               \
+    /* sleep-screen meters, slot n at index n - 1 */            \
+    X(slot_decimal_array, slot_atk_average, {})                 \
+    X(slot_int_array, slot_num_average, {})
 
 class monster_script : public component {
 public:
     MONSTER_STATICS(GRIM_DECLARE_STATIC)
     static void reset_statics() { MONSTER_STATICS(GRIM_RESET_STATIC) }
 
-    // Starts the slot monsters' attack loops.
-    void monster_atk_start_set();
-    // Shows the highest unlocked monster and stores its number.
+    // ---- Scene references ----
+    ui_text* monster_high_name_text = nullptr;
+    skeleton_animation* monster_main_SkeletonAnimation = nullptr;
+    game_object* monster_tab_btn_obj = nullptr;
+    game_object* monster_gold_btn_obj = nullptr;
+    game_object* monster_mana_btn_obj = nullptr;
+    game_object* monster_re_btn_obj = nullptr;
+    game_object* monster_regist_btn_obj = nullptr;
+    game_object* monster_option_re_btn = nullptr;
+    game_object* monster_atk_icon = nullptr;
+    ui_image* monster_star_Image = nullptr;
+    sprite_script* monster_star_sprite_script = nullptr;
+    ui_text* monster_name_main_text = nullptr;
+    game_object* monster_high_best_icon = nullptr;
+    game_object* ticket_set_obj = nullptr;
+    game_object* player_lv_no_pop = nullptr;
+    game_object* player_monster_no_pop = nullptr;
+    ui_image* monster_no_pop_thum_Image = nullptr;
+    sprite_script* monster_thum_sprite_script = nullptr;
+    // Slot n's monster on the battle field, at index n - 1.
+    std::array<skeleton_animation*, slot_count> monster_SkeletonAnimation{};
+
+    // ---- The gate's own state ----
+    int monster_ran = 0;                       // the last roll, 1 to 99
+    int remember_monster_failed_num = 0;       // what a failure or a conversion took off the gate
+    int monster_new_star_ran = 0;              // the last star roll
+    float monster_atk_bonus = 0;               // attack percent from the gate monster's own letters
+    std::string monster_skill_string_all;      // the letter pool of the last draw
+    std::string monster_skill_string_select;   // the letter just drawn
+    int monster_skill_string_select_num = 0;   // its index in the pool
+    float set_color = 1;                       // brightness of the gate skeleton
+    bool ticket_use_bool = false;
+    bool auto_end_chk_bool = false;
+    bool auto_end_rescroll_chk_bool = false;
+    float monster_no_pop_close_time = 0;
+    int slot_1_monster_num_load = 0;
+    wait_seconds wait_1{1.0f};
+    wait_seconds wait_05{0.25f};
+
+    // What the catalogue's lookups work on; the caller sets them first.
+    skeleton_animation* select_SkeletonAnimation = nullptr;
+    int select_monster_num = 0;
+    int select_skill_length = 0;
+    ui_text* select_monster_name_text = nullptr;
+
+    // ---- Attacks, slot n at index n - 1 ----
+    std::array<float, slot_count> monster_first_attack_time{};
+    std::array<bool, slot_count> monster_atk_start_bool{};
+    std::array<float, slot_count> monster_wait_time{};
+    slot_decimal_array slot_cri_power{};
+    float cri_ran = 0;
+    decimal_number monster_damage = 0;
+    float skill_10_float_plus = 0;
+    float skill_9_float_plus = 0;
+    decimal_number star_plus = 1;
+
+    void bind_fields(field_binder& b) override;
+    void start() override;
+    void fixed_update() override;
+
+    // ---- The catalogue's lookups ----
+    void monster_set_skin();
+    void monster_atk_basic_set();
+    void name_color_set();
     void monster_high_name_set();
-    void ticket_chk() {}
+
+    // ---- The gate ----
+    void Grimholt_tab();
+    void Grimholt_tab_active();
+    void monster_win_ran_chk();
+    void monster_win_ran_text_set();
+    void monster_new_state_set();
+    void monster_state_detail_set_dice();
+    void monster_state_detail_set_dice_2();
+    void monster_change();
+    routine star_4_5_delay();
+    routine star_1_3_delay();
+    routine failed_delay_corou();
+    void player_lv_no_pop_open(int num);
+    void player_lv_no_pop_close();
+    routine monster_no_pop_count_corou();
+    void main_star_hide();
+
+    // ---- Around the gate ----
+    void monster_change_reset();
+    void ticket_chk();
+    void ticket_number_chk();
+    void monster_revive_text_set();
+    void gold_sell_btn_view();
+    void chk_regist_btn_arrow();
+    void tutorial_set_open(int num);
+    void library_new_icon_hide();
+    void sleep_slot_thum_set(int num);
+
+    // ---- Attacks ----
+    void monster_atk_start_set();
+    void monster_first_atk_time_start();
+    // A new attack loop of slot n (1 to 8), not yet started.
+    routine monster_atk_start(int n);
+    void cri_chk_void();
+    void monster_hit_and_damage(int num);
+    void monster_hit_and_damage_cri(int num);
+    void monster_hit_and_damage_pvp(int num);
+    void monster_hit_and_damage_pvp_cri(int num);
+    void monster_cri_power_set();
+    void monster_atk_set();
+    // Puts slot n's skin on slot n's skeleton.
+    void monster_set(int n);
+
+    // The base rate of a tap from monster number n, before bonuses; nothing for a number off the ladder.
+    static std::optional<int> base_win_rate(int n, bool slot_2_empty);
+    // The player-level bonus on the rate, the player's tier.
+    static int player_level_rate_bonus(int player_lv);
+    // The price of a tap on the empty gate.
+    static decimal_number empty_gate_price();
+    // The star roll is drawn from [0, range); the range grows with the stage and the player level.
+    static int star_roll_range(int game_stage, int player_lv);
+    // Stars from a roll, before the shop's and the early game's corrections.
+    static int stars_of_roll(int roll);
+
+private:
+    void set_gate_skin_default();
+    void show_star_sprite(int stars);
+    void hit_and_damage(int num, bool critical);
+    void hit_and_damage_pvp(int num, bool critical);
 };
 
 }  // namespace grim

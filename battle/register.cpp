@@ -8,8 +8,18 @@
 namespace grim {
 
 void register_battle(component_registry& r) {
-    r.add<monster_script>("monster_script");
-    r.add<monster_pop_script>("monster_pop_script");
+    // The gate and the slot screen.
+    r.add<monster_script>("monster_script")
+        .method("Grimholt_tab", &monster_script::Grimholt_tab)
+        .method("player_lv_no_pop_close", &monster_script::player_lv_no_pop_close);
+    r.add<monster_pop_script>("monster_pop_script")
+        .method("monster_pop_open_resist", &monster_pop_script::monster_pop_open_resist)
+        .method("monster_pop_close", &monster_pop_script::monster_pop_close)
+        .method("slot_new_set_click", &monster_pop_script::slot_new_set_click)
+        .method("monster_change_pop_open", &monster_pop_script::monster_change_pop_open)
+        .method("slot_change", &monster_pop_script::slot_change)
+        .method("monster_change_pop_close", &monster_pop_script::monster_change_pop_close)
+        .method("slot_detail_click", &monster_pop_script::slot_detail_click);
     r.add<castle_script>("castle_script");
     r.add<effect_manager>("effect_manager");
     r.add_state_reset(&monster_script::reset_statics);

@@ -58,6 +58,7 @@ using tower_best_array = std::array<int, 5>;     // towers A to E
     X(int, slot_lock_chk, 0)                                           \
     X(int, monster_high_num, 3)                                        \
     X(bool, monster_attack_act_bool, false)                            \
+    X(bool, monster_menu_alert_view_bool, false)                       \
     /* skills and artifacts */                                         \
     X(skill_level_array, skill_level, (skill_level_array{1, 1, 1, 1, 1, 1, 1, 1, 1, 1})) \
     X(std::string, skill_buy_string, "")                               \
@@ -188,6 +189,9 @@ public:
     void player_lv_set();
     void ad_show() {}
     void ad_hide() {}
+    // The alert mark on the monster menu button; the mark itself comes with the menu row.
+    void monster_menu_alert_view() { monster_menu_alert_view_bool = true; }
+    void monster_menu_alert_hide() { monster_menu_alert_view_bool = false; }
 
 private:
     routine gold_ani_start_corou();
