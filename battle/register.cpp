@@ -1,6 +1,7 @@
 #include "battle/register.h"
 
 #include "battle/castle_script.h"
+#include "battle/damage_num_script.h"
 #include "battle/effect_manager.h"
 #include "battle/monster_pop_script.h"
 #include "battle/monster_script.h"
@@ -20,7 +21,11 @@ void register_battle(component_registry& r) {
         .method("slot_change", &monster_pop_script::slot_change)
         .method("monster_change_pop_close", &monster_pop_script::monster_change_pop_close)
         .method("slot_detail_click", &monster_pop_script::slot_detail_click);
-    r.add<castle_script>("castle_script");
+    // The castle, the damage numbers and the effects.
+    r.add<castle_script>("castle_script")
+        .method("boss_btn_click", &castle_script::boss_btn_click)
+        .method("give_up_btn_click", &castle_script::give_up_btn_click);
+    r.add<damage_num_script>("damage_num_script");
     r.add<effect_manager>("effect_manager");
     r.add_state_reset(&monster_script::reset_statics);
     r.add_state_reset(&monster_pop_script::reset_statics);

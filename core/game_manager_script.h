@@ -9,6 +9,7 @@
 #include "platform/decimal_number.h"
 #include "platform/engine.h"
 #include "platform/geometry.h"
+#include "platform/preference_store.h"
 #include "platform/routine.h"
 #include "platform/scene_fields.h"
 #include "platform/static_state.h"
@@ -192,6 +193,12 @@ public:
     // The alert mark on the monster menu button; the mark itself comes with the menu row.
     void monster_menu_alert_view() { monster_menu_alert_view_bool = true; }
     void monster_menu_alert_hide() { monster_menu_alert_view_bool = false; }
+    // After a boss falls: raises the best stage and stores it (the only writer of "GAME_STAGE_BEST").
+    void game_stage_best_chk() {
+        if (game_stage <= game_stage_best) return;
+        game_stage_best = game_stage;
+        eng().store().set_int("GAME_STAGE_BEST", game_stage_best);
+    }
 
 private:
     routine gold_ani_start_corou();

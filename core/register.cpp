@@ -4,6 +4,7 @@
 #include "core/camera_re.h"
 #include "core/game_manager_script.h"
 #include "core/loading_script.h"
+#include "core/pickups.h"
 #include "core/shop_script.h"
 #include "core/sound_script.h"
 
@@ -24,6 +25,10 @@ void register_core(component_registry& r) {
         .method("score_up_sound_play", &sound_script::score_up_sound_play)
         .method("pop_open_play", &sound_script::pop_open_play);
     r.add<shop_script>("shop_script");
+    r.add<gold_script>("gold_script");
+    r.add<mana_script>("mana_script");
+    r.add<gem_script>("gem_script");
+    r.add<box_script>("box_script");
     r.add_state_reset(&game_manager_script::reset_statics);
     r.add_state_reset(&sound_script::reset_statics);
     r.add_state_reset(&shop_script::reset_statics);

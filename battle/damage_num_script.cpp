@@ -1,0 +1,133 @@
+#include "battle/damage_num_script.h"
+
+#include <algorithm>
+
+#include "battle/effect_manager.h"
+#include "battle/monster_script.h"
+#include "battle/scene_family.h"
+#include "core/game_manager_script.h"
+#include "platform/scene_fields.h"
+#include "platform/ui.h"
+
+namespace grim {
+
+namespace {
+constexpr float scale_start = 1.05f;
+constexpr float scale_grow = 0.2f;
+constexpr float scale_shrink = 0.12f;
+constexpr float hold_seconds = 1.0f;
+constexpr float drift_rate = 5.0f;
+
+void set_scale(game_object& o, float s) { o.local_scale = {s, s, s}; }
+}  // namespace
+
+void damage_num_script::bind_fields(field_binder& b) {
+    bind_family(b, "damage_num_set", damage_num_obj);
+    bind_family(b, "damage_num_set", damage_num_text);
+}
+
+void damage_num_script::start() {
+    for (game_object* o : damage_num_obj) o->set_active(false);
+    hit_nor_color = {1, 0.9f, 0, 1};
+    hit_cri_color = {1, 0.5f, 0, 1};
+    damage_num_start_max_size = 1.8f;
+    skill_pvp_start_pos_y = 0;
+    skill_pvp_end_pos_y = 80;
+}
+
+void damage_num_script::damage_start(const std::string& damage_num) { show_hit(1, damage_num); }
+
+void damage_num_script::damage_start_player_1(const std::string& damage_num) { show_hit(2, damage_num); }
+
+void damage_num_script::damage_start_player_2(const decimal_number& damage_num) {
+    if (auto* g = game_manager_script::game_manager_script_singleton) g->number_string_change_gold(damage_num);
+    show_hit(3, game_manager_script::number_string);
+}
+
+// The steps every hit shares: the hit effect, where the number starts, and the first free slot.
+void damage_num_script::show_hit(int side, const std::string& text) {
+    if (auto* e = effect_manager::effect_manager_singlton) e->hit_play(side);
+    damage_pos_chk = side;
+    if (side == 1) {
+        random_source& rnd = eng().random();
+        if (game_manager_script::game_state == "map") {
+            damage_num_ran_y_pos = static_cast<float>(rnd.range(250, 300));
+            damage_num_y_pos = 150;
+            effect_manager::hit_x_pos = rnd.range(-1.0f, 1.0f);
+        } else {
+            damage_num_ran_y_pos = static_cast<float>(rnd.range(500, 550));
+            damage_num_y_pos = 400;
+        }
+    }
+    for (int n = 1; n <= pool_size; ++n) {
+        const std::size_t i = static_cast<std::size_t>(n - 1);
+        if (damage_num_obj[i]->active_self()) continue;
+        damage_num_text[i]->text = text;
+        start_routine(damage_ani_start(n), "damage_ani_start");
+        return;
+    }
+    // Every slot is busy: the number is dropped; the hit effect has played.
+}
+
+routine damage_num_script::damage_ani_start(int num) {
+    if (num < 1 || num > pool_size) co_return;
+    const std::size_t i = static_cast<std::size_t>(num - 1);
+    const std::uint32_t use = ++slot_use_[i];
+    game_object& obj = *damage_num_obj[i];
+    ui_text& text = *damage_num_text[i];
+
+    max_size = 30;
+    mins_size = 23;
+    if (monster_script::cri_chk_bool) {
+        text.max_size = max_size;
+        text.col = hit_cri_color;
+    } else {
+        text.max_size = mins_size;
+        text.col = hit_nor_color;
+    }
+    const float x = effect_manager::hit_x_pos * 100;
+    if (damage_pos_chk == 1) {
+        ran_y_pos[i] = damage_num_ran_y_pos;
+        obj.local_position = {x, damage_num_y_pos, 0};
+    } else {
+        const float y = effect_manager::hit_y_pos * 100;
+        ran_y_pos[i] = y + 50;
+        obj.local_position = {x, y, 0};
+    }
+    obj.set_active(true);
+    set_scale(obj, scale_start);
+
+    // A number that has since taken this slot (after damage_num_all_hide) is not ours to touch.
+    auto superseded = [this, i, use] { return slot_use_[i] != use; };
+    while (obj.local_scale.x <= damage_num_start_max_size) {
+        set_scale(obj, obj.local_scale.x + scale_grow);
+        co_await next_frame{};
+        if (superseded()) co_return;
+    }
+    while (obj.local_scale.x > 1) {
+        set_scale(obj, obj.local_scale.x - scale_shrink);
+        co_await next_frame{};
+        if (superseded()) co_return;
+    }
+    co_await wait_seconds(hold_seconds);
+    if (superseded()) co_return;
+    obj.set_active(false);
+}
+
+void damage_num_script::damage_num_all_hide() {
+    for (game_object* o : damage_num_obj) o->set_active(false);
+}
+
+void damage_num_script::fixed_update() { drift(eng().time().delta_time()); }
+
+void damage_num_script::drift(float step_time) {
+    const float t = std::clamp(step_time * drift_rate, 0.0f, 1.0f);
+    for (std::size_t i = 0; i < damage_num_obj.size(); ++i) {
+        game_object& o = *damage_num_obj[i];
+        if (!o.active_self()) continue;
+        vec3& p = o.local_position;
+        p = {p.x, p.y + (ran_y_pos[i] - p.y) * t, 0};
+    }
+}
+
+}  // namespace grim
