@@ -1,0 +1,165 @@
+// The floating hit numbers: the pool of twelve, their looks, where they start and drift, the
+// animation, and hiding them all at a mode switch.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "battle/damage_num_script.h"
+#include "battle/effect_manager.h"
+#include "battle/monster_script.h"
+#include "core/game_manager_script.h"
+#include "platform/ui.h"
+#include "tests/support/game_fixture.h"
+
+namespace grim {
+namespace {
+
+using gm = game_manager_script;
+
+struct numbers_world : testing::game_fixture {
+    numbers_world() { start_play(); }
+    damage_num_script& nums() { return get<damage_num_script>("canvas_damage_num"); }
+    game_object& slot(int n) { return *nums().damage_num_obj[static_cast<std::size_t>(n - 1)]; }
+    ui_text& text(int n) { return *nums().damage_num_text[static_cast<std::size_t>(n - 1)]; }
+    float target(int n) { return nums().ran_y_pos[static_cast<std::size_t>(n - 1)]; }
+    int shown() {
+        const auto& objs = nums().damage_num_obj;
+        return static_cast<int>(std::count_if(objs.begin(), objs.end(), [](game_object* o) { return o->active_self(); }));
+    }
+    std::size_t sounds() { return host->audio().one_shots.size(); }
+};
+
+TEST(damage_numbers, take_the_lowest_free_of_twelve_slots_and_drop_a_thirteenth) {
+    numbers_world w;
+    for (int i = 1; i <= 12; ++i) w.nums().damage_start(std::to_string(i));
+    EXPECT_EQ(w.shown(), 12);
+    EXPECT_EQ(w.text(1).text, "1");
+    EXPECT_EQ(w.text(12).text, "12");
+
+    const std::size_t sounds = w.sounds();
+    const int shakes_before = static_cast<int>(w.eng().routines().count());
+    w.nums().damage_start("13");
+    EXPECT_EQ(w.shown(), 12);
+    for (int n = 1; n <= 12; ++n) EXPECT_NE(w.text(n).text, "13");
+    EXPECT_EQ(w.sounds(), sounds + 1) << "the hit sound still plays";
+    EXPECT_EQ(static_cast<int>(w.eng().routines().count()), shakes_before + 1) << "and the castle still shakes";
+
+    // A switch to the map hides them all; the next numbers take the lowest slots again.
+    w.nums().damage_num_all_hide();
+    EXPECT_EQ(w.shown(), 0);
+    w.nums().damage_start("14");
+    EXPECT_TRUE(w.slot(1).active_self());
+    EXPECT_EQ(w.text(1).text, "14");
+}
+
+struct look_case {
+    bool critical;
+    color col;
+    int best_fit_max;
+};
+
+TEST(damage_numbers, show_critical_hits_in_orange_and_larger) {
+    const look_case cases[] = {{true, {1, 0.5f, 0, 1}, 30}, {false, {1, 0.9f, 0, 1}, 23}};
+    for (const look_case& c : cases) {
+        numbers_world w;
+        monster_script::cri_chk_bool = c.critical;
+        w.nums().damage_start("1.5K");
+        EXPECT_EQ(w.text(1).col, c.col) << "critical " << c.critical;
+        EXPECT_EQ(w.text(1).max_size, c.best_fit_max);
+        EXPECT_EQ(w.text(1).text, "1.5K");
+
+        // An incoming duel hit takes the look of the player's own latest hit.
+        w.nums().damage_start_player_2(decimal_number(123456));
+        EXPECT_EQ(w.text(2).col, c.col);
+        EXPECT_EQ(w.text(2).text, "123.4K");
+    }
+}
+
+TEST(damage_numbers, start_over_the_castle_or_the_duel_side_and_aim_at_their_height) {
+    numbers_world w;
+    for (int i = 0; i < 6; ++i) {
+        w.nums().damage_num_all_hide();
+        gm::game_state = "main";
+        w.nums().damage_start("1");
+        EXPECT_FLOAT_EQ(w.slot(1).local_position.x, effect_manager::hit_x_pos * 100);
+        EXPECT_FLOAT_EQ(w.slot(1).local_position.y, 400);
+        EXPECT_GE(w.target(1), 500);
+        EXPECT_LT(w.target(1), 550);
+        EXPECT_EQ(w.target(1), static_cast<float>(static_cast<int>(w.target(1)))) << "a whole height";
+
+        gm::game_state = "map";
+        w.nums().damage_start("2");
+        EXPECT_GE(w.slot(2).local_position.x, -100);
+        EXPECT_LE(w.slot(2).local_position.x, 100);
+        EXPECT_FLOAT_EQ(w.slot(2).local_position.y, 150);
+        EXPECT_GE(w.target(2), 250);
+        EXPECT_LT(w.target(2), 300);
+
+        w.nums().damage_start_player_1("3");   // over the opponent's side
+        EXPECT_GE(w.slot(3).local_position.x, 120);
+        EXPECT_LE(w.slot(3).local_position.x, 220);
+        EXPECT_FLOAT_EQ(w.slot(3).local_position.y, effect_manager::hit_y_pos * 100);
+        EXPECT_FLOAT_EQ(w.target(3), effect_manager::hit_y_pos * 100 + 50);
+
+        w.nums().damage_start_player_2(decimal_number(7));   // over the player's side
+        EXPECT_GE(w.slot(4).local_position.x, -220);
+        EXPECT_LE(w.slot(4).local_position.x, -120);
+    }
+}
+
+TEST(damage_numbers, drift_a_tenth_of_the_way_per_step_and_arrive_on_a_long_step) {
+    numbers_world w;
+    w.nums().damage_start("1");
+    w.nums().damage_start("2");
+    w.nums().ran_y_pos[0] = 525;
+    w.nums().ran_y_pos[1] = 525;
+    w.slot(1).local_position = {10, 400, 3};
+    w.slot(2).local_position = {10, 400, 3};
+    w.slot(2).set_active(false);   // a hidden number does not move
+
+    w.nums().drift(0.02f);
+    EXPECT_FLOAT_EQ(w.slot(1).local_position.y, 412.5f);
+    EXPECT_FLOAT_EQ(w.slot(1).local_position.x, 10);
+    EXPECT_FLOAT_EQ(w.slot(1).local_position.z, 0);
+    EXPECT_FLOAT_EQ(w.slot(2).local_position.y, 400);
+    w.nums().drift(0.2f);
+    EXPECT_FLOAT_EQ(w.slot(1).local_position.y, 525);
+}
+
+TEST(damage_numbers, pop_up_shrink_back_hold_a_second_and_hide) {
+    numbers_world w;
+    w.nums().damage_start("1");
+    const float expected[] = {1.25f, 1.45f, 1.65f, 1.85f, 1.73f, 1.61f, 1.49f, 1.37f, 1.25f, 1.13f, 1.01f, 0.89f};
+    for (float s : expected) {
+        EXPECT_NEAR(w.slot(1).local_scale.x, s, 1e-5);
+        EXPECT_FLOAT_EQ(w.slot(1).local_scale.y, w.slot(1).local_scale.x);
+        w.host->frame();
+    }
+    EXPECT_NEAR(w.slot(1).local_scale.x, 0.89f, 1e-5) << "it holds";
+    w.host->seconds(0.95);
+    EXPECT_TRUE(w.slot(1).active_self());
+    w.host->seconds(0.1);
+    EXPECT_FALSE(w.slot(1).active_self());
+}
+
+TEST(damage_numbers, an_animation_outliving_a_hide_leaves_a_number_that_took_its_slot_alone) {
+    numbers_world w;
+    w.nums().damage_start("old");
+    w.host->frames(10);   // the old number holds at 0.89
+    w.nums().damage_num_all_hide();
+    w.nums().damage_start("new");
+    EXPECT_EQ(w.text(1).text, "new");
+    w.host->frame();
+    EXPECT_NEAR(w.slot(1).local_scale.x, 1.45f, 1e-5) << "only the new animation moves it";
+
+    // The old animation would have ended first; the new number stays until its own end.
+    w.host->seconds(1.05);
+    EXPECT_TRUE(w.slot(1).active_self());
+    EXPECT_EQ(w.text(1).text, "new");
+    w.host->seconds(0.3);
+    EXPECT_FALSE(w.slot(1).active_self());
+}
+
+}  // namespace
+}  // namespace grim
