@@ -68,7 +68,7 @@ public:
 // Marks the root of a UI tree. Its reference size is the canvas the positions are written for.
 class ui_canvas : public component {
 public:
-    vec2 reference_size{720, 1280};
+    vec2 reference_size{1080, 1920};   // the one canvas the game's UI positions are written for
     int sort_order = 0;
     void bind_fields(field_binder& b) override;
 };

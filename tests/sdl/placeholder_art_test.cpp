@@ -1,0 +1,98 @@
+// The generated art tells the entries of each sprite list apart.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sdl/placeholder_art.h"
+
+namespace grim::sdl {
+namespace {
+
+struct kind_case {
+    const char* name;
+    art_kind kind;
+    std::vector<int> numbers;
+    const char* label;
+};
+
+class look_table : public ::testing::TestWithParam<kind_case> {};
+
+TEST_P(look_table, reads_the_kind_and_the_entry_from_the_name) {
+    const kind_case& c = GetParam();
+    const sprite_look look = look_of(c.name);
+    EXPECT_EQ(look.kind, c.kind) << c.name;
+    EXPECT_EQ(look.numbers, c.numbers) << c.name;
+    EXPECT_EQ(look.label, c.label) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    names, look_table,
+    ::testing::Values(kind_case{"monster_thumb_12", art_kind::creature, {12}, "12"},
+                      kind_case{"star_3", art_kind::stars, {3}, "3"},
+                      kind_case{"castle_2_hit_1", art_kind::castle, {2, 1}, "2"},
+                      kind_case{"btn_shop", art_kind::button, {}, "SHOP"},
+                      kind_case{"btn_menu_4", art_kind::button, {4}, "MENU 4"},
+                      kind_case{"icon_skill_3", art_kind::icon, {3}, "S3"},
+                      kind_case{"coin_gold", art_kind::coin, {}, "C"},
+                      kind_case{"hp_bar", art_kind::bar, {}, ""},
+                      kind_case{"bg_main_2", art_kind::background, {2}, "BG MAIN 2"},
+                      kind_case{"white", art_kind::solid, {}, ""},
+                      kind_case{"tower_floor_9", art_kind::panel, {9}, "TOWER FL\n9"}));
+
+std::vector<std::vector<std::uint8_t>> images(const std::string& base, int from, int to, const std::string& tail = "") {
+    std::vector<std::vector<std::uint8_t>> out;
+    for (int i = from; i <= to; ++i) out.push_back(draw_sprite(base + std::to_string(i) + tail).rgba);
+    return out;
+}
+
+bool all_differ(const std::vector<std::vector<std::uint8_t>>& imgs) {
+    for (std::size_t i = 0; i < imgs.size(); ++i)
+        for (std::size_t j = i + 1; j < imgs.size(); ++j)
+            if (imgs[i] == imgs[j]) return false;
+    return true;
+}
+
+TEST(placeholder_art, every_entry_of_a_list_looks_different) {
+    EXPECT_TRUE(all_differ(images("monster_thumb_", 1, 55)));
+    EXPECT_TRUE(all_differ(images("star_", 1, 5)));
+    EXPECT_TRUE(all_differ(images("castle_", 1, 12)));
+    EXPECT_TRUE(all_differ({draw_sprite("castle_4").rgba, draw_sprite("castle_4_hit_1").rgba,
+                            draw_sprite("castle_4_hit_2").rgba, draw_sprite("castle_4_hit_3").rgba}));
+    EXPECT_TRUE(all_differ({draw_sprite("btn_shop").rgba, draw_sprite("btn_map").rgba, draw_sprite("btn_skill").rgba}));
+    EXPECT_TRUE(all_differ({draw_figure("werwolf").rgba, draw_figure("balrog").rgba, draw_figure("6_1").rgba}));
+}
+
+TEST(placeholder_art, a_mirrored_copy_turns_the_picture_but_not_its_writing) {
+    // Mirroring twice is the identity, so a mirrored copy that kept its label readable differs
+    // from the plain mirror of the plain copy exactly where the label is.
+    for (const char* name : {"monster_thumb_41", "castle_3_hit_2"}) {
+        const art_image plain = draw_sprite(name), turned = draw_sprite(name, true);
+        EXPECT_NE(turned.rgba, plain.rgba) << name;
+        EXPECT_NE(turned.rgba, mirror(plain).rgba) << name;
+        EXPECT_EQ(mirror(mirror(plain)).rgba, plain.rgba) << name;
+    }
+}
+
+TEST(placeholder_art, monsters_of_a_row_differ_in_colour) {
+    // Neighbouring numbers sit side by side in the book and the slots: their colours must differ plainly.
+    for (int n = 1; n < 55; ++n) {
+        const color a = look_of("monster_thumb_" + std::to_string(n)).tint;
+        const color b = look_of("monster_thumb_" + std::to_string(n + 1)).tint;
+        const float d = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+        EXPECT_GT(d, 0.3f) << n;
+    }
+}
+
+TEST(placeholder_art, any_name_gives_a_drawable_image) {
+    for (const char* name : {"", "_", "__7__", "999999999999", "monster_-3", "ÄÖ", "castle_hit", "star_0", "star_77"}) {
+        const art_image img = draw_sprite(name);
+        EXPECT_GT(img.width, 0) << name;
+        EXPECT_EQ(img.rgba.size(), static_cast<std::size_t>(img.width * img.height * 4)) << name;
+        const vec2 n = natural_size(name);
+        EXPECT_GT(n.x, 0) << name;
+    }
+}
+
+}  // namespace
+}  // namespace grim::sdl
