@@ -1,0 +1,230 @@
+// The desktop game's window and frame loop.
+#include "platform/sdl/desktop.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "platform/log.h"
+#include "platform/sdl/audio.h"
+#include "platform/sdl/frame_renderer.h"
+#include "platform/sdl/input.h"
+#include "platform/sdl/sdl_include.h"
+#if __has_include("platform/sqlite_preference_store.h")
+#include "platform/sqlite_preference_store.h"
+#define GRIM_HAVE_SQLITE_STORE 1
+#else
+#include "platform/headless/memory_preference_store.h"
+#endif
+
+namespace grim {
+
+namespace {
+
+constexpr int window_width = 540;
+constexpr int window_height = 960;
+constexpr double longest_frame = 1.0 / 3.0;   // a stall (a dragged window) does not jump the game
+constexpr double frame_cap = 1.0 / 60.0;
+
+int no_display(const std::string& why) {
+    std::cerr << "grimholt: no display to open a window on (" << why
+              << "); run the headless driver instead: grimholt --headless [SCRIPT]\n";
+    return 1;
+}
+
+std::string display_missing() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const bool any = (x != nullptr && *x != '\0') || (w != nullptr && *w != '\0') || (driver != nullptr && *driver != '\0');
+    if (!any) return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+#endif
+    return {};
+}
+
+std::unique_ptr<preference_store> open_store(const std::string& data_dir, log_sink& log) {
+    std::error_code ec;
+    std::filesystem::create_directories(data_dir, ec);
+    if (ec) log.write("cannot make the data folder '" + data_dir + "': " + ec.message());
+#ifdef GRIM_HAVE_SQLITE_STORE
+    return std::make_unique<sqlite_preference_store>(data_dir + "/grimholt.db", log);
+#else
+    log.write("this build keeps the saved game in memory only");
+    return std::make_unique<memory_preference_store>();
+#endif
+}
+
+// The window and its renderer, closed in the right order.
+struct window_parts {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    ~window_parts() {
+        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+        if (window != nullptr) SDL_DestroyWindow(window);
+    }
+};
+
+class desktop_game {
+public:
+    desktop_game(component_registry& registry, const desktop_options& o, window_parts& w)
+        : win_(w), audio_(log_), frame_(w.renderer, log_) {
+        store_ = open_store(o.data_dir, log_);
+        engine_services s;
+        s.log = &log_;
+        s.store = store_.get();
+        s.audio = &audio_;
+        s.scenes = scene_folder(o.asset_dir + "/scenes");
+        engine_ = std::make_unique<engine>(registry, std::move(s));
+        audio_.set_catalog(&engine_->assets());
+        update_screen();
+    }
+    ~desktop_game() {
+        audio_.set_catalog(nullptr);
+        engine_.reset();
+        if (store_) store_->flush();
+    }
+
+    engine& eng() { return *engine_; }
+
+    int run() {
+        const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        double dt = frame_cap;
+        for (;;) {
+            if (!pump_events()) break;
+            update_screen();
+            input_.begin_frame(*engine_, width_, height_);
+            if (frames_ % 30 == 0) frame_.set_language(engine_->store().get_string("LANGUAGE_STRING"));
+            engine_->frame(static_cast<float>(dt));
+            ++frames_;
+            open_new_urls();
+            if (engine_->quit_requested()) {
+                engine_->send_quit();
+                break;
+            }
+            frame_.draw(*engine_, width_, height_);
+            SDL_RenderPresent(win_.renderer);
+
+            Uint64 now = SDL_GetPerformanceCounter();
+            double spent = static_cast<double>(now - last) / ticks;
+            // Vsync paces the loop where the display has it; where it is claimed but absent (no
+            // display, some drivers) the loop would spin, so a frame that came early waits.
+            if (spent < frame_cap - 0.001) {
+                SDL_Delay(static_cast<Uint32>((frame_cap - spent) * 1000.0));
+                now = SDL_GetPerformanceCounter();
+                spent = static_cast<double>(now - last) / ticks;
+            }
+            last = now;
+            dt = std::clamp(spent, 0.0, longest_frame);
+        }
+        return 0;
+    }
+
+private:
+    // Returns false when the window closes.
+    bool pump_events() {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev) != 0) {
+            switch (ev.type) {
+                case SDL_QUIT:
+                    engine_->send_quit();
+                    return false;
+                case SDL_WINDOWEVENT:
+                    switch (ev.window.event) {
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                        case SDL_WINDOWEVENT_HIDDEN: set_away(true); break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                        case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        case SDL_WINDOWEVENT_SHOWN: set_away(false); break;
+                        default: break;
+                    }
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND: set_away(true); break;
+                case SDL_APP_DIDENTERFOREGROUND: set_away(false); break;
+                default: input_.handle(ev, width_, height_); break;
+            }
+        }
+        return true;
+    }
+
+    void set_away(bool away) {
+        if (away == away_) return;
+        away_ = away;
+        engine_->send_pause(away);
+        engine_->send_focus(!away);
+    }
+
+    void update_screen() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(win_.renderer, &w, &h);
+        if (w <= 0 || h <= 0) return;
+        width_ = w;
+        height_ = h;
+        screen_info& s = engine_->screen();
+        s.width = w;
+        s.height = h;
+        if (s.sleep_timeout == sleep_never) SDL_DisableScreenSaver();
+        else SDL_EnableScreenSaver();
+    }
+
+    void open_new_urls() {
+        const auto& urls = engine_->opened_urls();
+        for (; urls_opened_ < urls.size(); ++urls_opened_)
+            if (SDL_OpenURL(urls[urls_opened_].c_str()) != 0) log_.write(std::string("cannot open the address: ") + SDL_GetError());
+    }
+
+    window_parts& win_;
+    stderr_log_sink log_;
+    std::unique_ptr<preference_store> store_;
+    sdl::desktop_audio audio_;
+    sdl::frame_renderer frame_;
+    sdl::pointer_input input_;
+    std::unique_ptr<engine> engine_;
+    int width_ = window_width;
+    int height_ = window_height;
+    bool away_ = false;
+    std::uint64_t frames_ = 0;
+    std::size_t urls_opened_ = 0;
+};
+
+}  // namespace
+
+int run_desktop(component_registry& registry, const desktop_options& options) {
+    if (const std::string why = display_missing(); !why.empty()) return no_display(why);
+    SDL_SetMainReady();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return no_display(SDL_GetError());
+    int code = 0;
+    {
+        window_parts w;
+        w.window = SDL_CreateWindow("Grimholt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_width, window_height,
+                                    SDL_WINDOW_RESIZABLE);
+        if (w.window == nullptr) {
+            const std::string why = SDL_GetError();
+            SDL_Quit();
+            return no_display(why);
+        }
+        SDL_SetWindowMinimumSize(w.window, 90, 160);
+        w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (w.renderer == nullptr) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+        if (w.renderer == nullptr) {
+            std::cerr << "grimholt: cannot draw into the window: " << SDL_GetError() << "\n";
+            code = 1;
+        } else {
+            desktop_game game(registry, options, w);
+            if (auto err = game.eng().load_scene_now(options.first_scene)) {
+                std::cerr << "grimholt: cannot start: " << *err << "\n";
+                code = 1;
+            } else {
+                code = game.run();
+            }
+        }
+    }
+    SDL_Quit();
+    return code;
+}
+
+}  // namespace grim

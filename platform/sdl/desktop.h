@@ -1,0 +1,26 @@
+#pragma once
+// The desktop game: a window of 540 x 960 (any size shows the 9:16 view with black bars), the
+// mouse as touch, Escape or Backspace as the back key, sound, and the saved game in
+// <data_dir>/grimholt.db. Closing the window quits the game.
+#include <string>
+
+#include "platform/component_registry.h"
+#include "platform/engine.h"
+
+namespace grim {
+
+struct desktop_options {
+    std::string data_dir;
+    std::string asset_dir;
+    std::string first_scene;
+};
+
+// Runs the game until it quits. Returns 1 when there is no display to open a window on, or the
+// first scene cannot start.
+int run_desktop(component_registry& registry, const desktop_options& options);
+
+// Draws the engine's current frame at 540 x 960 with the software renderer, no display needed,
+// and writes it as a PNG.
+bool desktop_screenshot(engine& e, const std::string& file, std::string& error);
+
+}  // namespace grim

@@ -1,0 +1,54 @@
+#pragma once
+// Draws a frame of the engine into an SDL renderer: the whole target black, then the scene
+// inside the camera's viewport, world first and canvases after, in the engine's order.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/sdl/art_cache.h"
+#include "platform/sdl/draw_list.h"
+#include "platform/sdl/sdl_include.h"
+#include "platform/sdl/text_cache.h"
+
+namespace grim::sdl {
+
+class frame_renderer {
+public:
+    frame_renderer(SDL_Renderer* renderer, log_sink& log, std::string font_file = default_font_file());
+
+    void set_language(std::string_view code) { texts_.set_language(code); }
+    void draw(engine& e, int width, int height);
+
+    text_cache& texts() { return texts_; }
+
+private:
+    struct placement {
+        vec2 centre;             // window pixels
+        float per_natural = 1;   // pixels per pixel of natural art size
+        float per_unit = 1;      // pixels per unit of the item's space
+        float canvas_scale = 1;  // pixels per canvas unit (canvas items)
+    };
+    placement place(const frame_view& v, const draw_item& item) const;
+    bool visible(const SDL_FRect& r) const;
+
+    void draw_sprite(engine& e, const placement& p, const draw_item& item);
+    void draw_skeleton(const placement& p, const draw_item& item);
+    void draw_particles(const placement& p, const draw_item& item);
+    void draw_image(engine& e, const placement& p, const draw_item& item);
+    void draw_text(const placement& p, const draw_item& item);
+    void draw_radial(SDL_Texture* tex, const SDL_FRect& dst, float amount, color col, bool flip_y);
+    void copy_art(SDL_Texture* tex, bool opaque, color col, const SDL_Rect* src, const SDL_FRect& dst, bool flip_y);
+
+    SDL_Renderer* renderer_;
+    text_cache texts_;
+    art_cache art_;
+    draw_list list_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<SDL_FRect> sparks_;
+    std::vector<float> angles_;
+    SDL_FRect viewport_{};
+};
+
+}  // namespace grim::sdl

@@ -1,0 +1,74 @@
+// Screenshots without a display: the frame is drawn by SDL's software renderer into a surface.
+#include <cstdlib>
+#include <vector>
+
+#include "platform/preference_store.h"
+#include "platform/sdl/desktop.h"
+#include "platform/sdl/frame_renderer.h"
+#include "platform/sdl/png_writer.h"
+#include "platform/sdl/sdl_include.h"
+
+namespace grim {
+
+namespace {
+
+constexpr int shot_width = 540;
+constexpr int shot_height = 960;
+
+bool has_display() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x != nullptr && *x != '\0') || (w != nullptr && *w != '\0');
+#else
+    return true;
+#endif
+}
+
+}  // namespace
+
+bool desktop_screenshot(engine& e, const std::string& file, std::string& error) {
+    SDL_SetMainReady();
+    bool started_video = false;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        if (!has_display()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        // The software renderer needs no video driver; starting one only helps it find its bearings.
+        started_video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    bool ok = false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, shot_width, shot_height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (renderer == nullptr) {
+        error = std::string("no software renderer: ") + SDL_GetError();
+    } else {
+        {
+            sdl::frame_renderer frame(renderer, e.log().sink());
+            frame.set_language(e.store().get_string("LANGUAGE_STRING"));
+            frame.draw(e, shot_width, shot_height);
+            SDL_RenderFlush(renderer);
+        }
+        // The software renderer is quickest into ARGB; the encoder wants packed RGBA rows.
+        SDL_LockSurface(surface);
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(shot_width) * shot_height * 4);
+        std::size_t at = 0;
+        for (int y = 0; y < shot_height; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                              static_cast<std::ptrdiff_t>(y) * surface->pitch);
+            for (int x = 0; x < shot_width; ++x) {
+                const Uint32 v = row[x];
+                pixels[at++] = static_cast<std::uint8_t>(v >> 16);
+                pixels[at++] = static_cast<std::uint8_t>(v >> 8);
+                pixels[at++] = static_cast<std::uint8_t>(v);
+                pixels[at++] = 255;   // the screen is opaque
+            }
+        }
+        SDL_UnlockSurface(surface);
+        ok = sdl::write_png(file, shot_width, shot_height, pixels.data(), error);
+    }
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (surface != nullptr) SDL_FreeSurface(surface);
+    if (started_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return ok;
+}
+
+}  // namespace grim

@@ -1,0 +1,314 @@
+#include "platform/sdl/text_cache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/sdl/placeholder_art.h"
+
+namespace grim::sdl {
+
+namespace {
+
+constexpr int measure_px = 64;   // fonts are measured at this size and scaled
+constexpr std::uint64_t keep_frames = 300;
+
+std::uint32_t pack(color c) {
+    auto ch = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return ch(c.r) << 24 | ch(c.g) << 16 | ch(c.b) << 8 | ch(c.a);
+}
+
+SDL_Color unpack(std::uint32_t v) {
+    return {static_cast<Uint8>(v >> 24), static_cast<Uint8>(v >> 16), static_cast<Uint8>(v >> 8), static_cast<Uint8>(v)};
+}
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+std::uint64_t float_bits(float f) {
+    return static_cast<std::uint64_t>(std::llround(static_cast<double>(f) * 16.0));
+}
+
+bool is_hangul(char32_t cp) { return (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x3130 && cp <= 0x318F); }
+bool is_kana(char32_t cp) { return cp >= 0x3040 && cp <= 0x30FF; }
+
+}  // namespace
+
+std::optional<font_face> face_for_language(std::string_view code) {
+    if (code == "KOREA") return font_face::korean;
+    if (code == "JAPAN") return font_face::japanese;
+    if (code == "CHINA") return font_face::simplified_chinese;
+    if (code == "TAIWAN") return font_face::traditional_chinese;
+    return std::nullopt;
+}
+
+std::string default_font_file() {
+    if (const char* f = std::getenv("GRIM_FONT_FILE"); f != nullptr && *f != '\0') return f;
+    return "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+}
+
+text_cache::text_cache(SDL_Renderer* renderer, log_sink& log, std::string font_file, std::size_t max_entries)
+    : renderer_(renderer), log_(log), max_entries_(std::max<std::size_t>(16, max_entries)) {
+    std::ifstream in(font_file, std::ios::binary | std::ios::ate);
+    if (in) {
+        const std::streamoff size = in.tellg();
+        if (size > 0 && size < (std::streamoff{1} << 31)) {
+            font_data_.resize(static_cast<std::size_t>(size));
+            in.seekg(0);
+            if (!in.read(font_data_.data(), size)) font_data_.clear();
+        }
+    }
+    if (font_data_.empty()) {
+        log_.write("font file '" + font_file + "' cannot be read: texts are drawn as boxes");
+        return;
+    }
+    if (TTF_Init() != 0) {
+        log_.write(std::string("the font library does not start (") + TTF_GetError() + "): texts are drawn as boxes");
+        font_data_.clear();
+        return;
+    }
+    ttf_ready_ = true;
+    if (font(font_face::korean, measure_px) == nullptr) {
+        log_.write("font file '" + font_file + "' has no usable face: texts are drawn as boxes");
+        font_data_.clear();
+    }
+}
+
+text_cache::~text_cache() {
+    for (auto& [key, e] : entries_) drop(e);
+    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+    fonts_.clear();
+    if (ttf_ready_) TTF_Quit();
+}
+
+void text_cache::drop(entry& e) {
+    if (e.out.texture != nullptr) SDL_DestroyTexture(e.out.texture);
+    e.out.texture = nullptr;
+}
+
+void text_cache::set_language(std::string_view code) { language_face_ = face_for_language(code); }
+
+TTF_Font* text_cache::font(font_face face, int px) {
+    if (font_data_.empty()) return nullptr;
+    const int key = static_cast<int>(face) * 1000 + px;
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (fonts_.size() > 48) {   // many sizes came and went: keep only the measuring fonts
+        for (auto it = fonts_.begin(); it != fonts_.end();) {
+            if (it->first % 1000 != measure_px) {
+                TTF_CloseFont(it->second);
+                it = fonts_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(font_data_.data(), static_cast<int>(font_data_.size()));
+    TTF_Font* f = rw != nullptr ? TTF_OpenFontIndexRW(rw, 1, px, static_cast<long>(face)) : nullptr;
+    if (f != nullptr) fonts_[key] = f;
+    return f;
+}
+
+font_face text_cache::primary_face(const std::vector<char32_t>& text) const {
+    if (language_face_) return *language_face_;
+    for (char32_t cp : text) {
+        if (is_hangul(cp)) return font_face::korean;
+        if (is_kana(cp)) return font_face::japanese;
+    }
+    return font_face::korean;
+}
+
+font_face text_cache::pick_face(char32_t cp, font_face primary) {
+    if (TTF_GlyphIsProvided32(font(primary, measure_px), static_cast<Uint32>(cp)) != 0) return primary;
+    for (int f = 0; f < font_face_count; ++f) {
+        const auto face = static_cast<font_face>(f);
+        if (face == primary) continue;
+        TTF_Font* other = font(face, measure_px);
+        if (other != nullptr && TTF_GlyphIsProvided32(other, static_cast<Uint32>(cp)) != 0) return face;
+    }
+    return primary;   // drawn as the font's box for a missing character
+}
+
+const text_texture& text_cache::get(const text_request& r) {
+    static const text_texture nothing{};
+    if (r.text.empty()) return nothing;
+    // The face depends on the characters only when the language does not choose it.
+    font_face primary = font_face::korean;
+    if (language_face_) {
+        primary = *language_face_;
+    } else {
+        cps_.clear();
+        decode_utf8(r.text, cps_);
+        primary = primary_face(cps_);
+    }
+    std::uint64_t params = 0;
+    params = mix(params, pack({r.base.r, r.base.g, r.base.b, 1}));
+    params = mix(params, static_cast<std::uint64_t>(r.font_size));
+    params = mix(params, r.best_fit ? 1u : 0u);
+    params = mix(params, static_cast<std::uint64_t>(r.min_size) << 16 | static_cast<std::uint64_t>(r.max_size));
+    params = mix(params, static_cast<std::uint64_t>(r.align));
+    params = mix(params, float_bits(r.box_width));
+    params = mix(params, float_bits(r.box_height));
+    params = mix(params, float_bits(r.scale * 64));
+    params = mix(params, static_cast<std::uint64_t>(primary));
+    const std::uint64_t key = mix(name_hash(r.text), params);
+
+    auto it = entries_.find(key);
+    if (it != entries_.end() && it->second.params == params && it->second.text == r.text) {
+        it->second.last_used = frame_;
+        return it->second.out;
+    }
+    if (it == entries_.end()) it = entries_.emplace(key, entry{}).first;
+    entry& e = it->second;
+    drop(e);
+    e.text.assign(r.text);
+    e.params = params;
+    e.out = render(r, primary);
+    e.last_used = frame_;
+    ++renders_;
+    return e.out;
+}
+
+text_texture text_cache::render(const text_request& r, font_face primary) {
+    // The runs of the colour tags, as code points with their colours and faces.
+    glyphs_.clear();
+    for (const auto& run : parse_rich_text(r.text, {r.base.r, r.base.g, r.base.b, 1})) {
+        cps_.clear();
+        decode_utf8(run.text, cps_);
+        const std::uint32_t c = pack(run.col);
+        for (char32_t cp : cps_) {
+            if (cp == U'\r') continue;
+            if (cp == U'\t') cp = U' ';
+            const font_face face = (has_font() && cp != U'\n' && cp != U' ') ? pick_face(cp, primary) : primary;
+            glyphs_.push_back({cp, c, face});
+        }
+    }
+    cps_.clear();
+    for (const auto& g : glyphs_) cps_.push_back(g.cp);
+
+    text_metrics m;
+    if (has_font()) {
+        TTF_Font* measure = font(primary, measure_px);
+        m.line_height_em = static_cast<float>(TTF_FontLineSkip(measure)) / static_cast<float>(measure_px);
+        m.advance_em = [this, primary](char32_t cp) {
+            if (cp == U'\n') return 0.0f;
+            int adv = 0;
+            TTF_Font* f = font(cp == U' ' ? primary : pick_face(cp, primary), measure_px);
+            if (TTF_GlyphMetrics32(f, static_cast<Uint32>(cp), nullptr, nullptr, nullptr, nullptr, &adv) != 0) adv = measure_px / 2;
+            return static_cast<float>(adv) / static_cast<float>(measure_px);
+        };
+    } else {
+        m.line_height_em = 1.3f;
+        m.advance_em = [](char32_t cp) { return cp == U'\n' ? 0.0f : (is_cjk(cp) ? 1.0f : 0.6f); };
+    }
+
+    const int size = r.best_fit ? best_fit_size(cps_, r.min_size, r.max_size, r.scale, r.box_width, r.box_height, m)
+                                : r.font_size;
+    const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * r.scale)));
+    const wrapped_text wrapped = wrap_text(cps_, static_cast<float>(px), r.box_width, m);
+    if (wrapped.lines.empty()) return {};
+
+    TTF_Font* base_font = has_font() ? font(primary, px) : nullptr;
+    const int line_h = base_font != nullptr ? TTF_FontLineSkip(base_font)
+                                            : static_cast<int>(std::lround(m.line_height_em * static_cast<float>(px)));
+    // Each line in segments of one face and one colour; their widths as the font sets them.
+    struct segment {
+        std::size_t begin, end;
+        int width;
+    };
+    std::vector<std::vector<segment>> lines(wrapped.lines.size());
+    std::vector<int> line_widths(wrapped.lines.size(), 0);
+    std::string utf8;
+    for (std::size_t li = 0; li < wrapped.lines.size(); ++li) {
+        const text_line& l = wrapped.lines[li];
+        std::size_t s = l.begin;
+        while (s < l.end) {
+            std::size_t e = s + 1;
+            while (e < l.end && glyphs_[e].colour == glyphs_[s].colour && glyphs_[e].face == glyphs_[s].face) ++e;
+            int w = 0;
+            if (base_font != nullptr) {
+                utf8.clear();
+                for (std::size_t k = s; k < e; ++k) append_utf8(glyphs_[k].cp, utf8);
+                TTF_Font* f = font(glyphs_[s].face, px);
+                if (f == nullptr || TTF_SizeUTF8(f, utf8.c_str(), &w, nullptr) != 0) w = 0;
+            } else {
+                for (std::size_t k = s; k < e; ++k) w += static_cast<int>(std::lround(m.advance_em(glyphs_[k].cp) * static_cast<float>(px)));
+            }
+            lines[li].push_back({s, e, w});
+            line_widths[li] += w;
+            s = e;
+        }
+    }
+    const int width = std::max(1, *std::max_element(line_widths.begin(), line_widths.end()));
+    const int height = std::max(1, line_h * static_cast<int>(lines.size()));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) return {};
+    SDL_FillRect(surface, nullptr, 0);
+
+    for (std::size_t li = 0; li < lines.size(); ++li) {
+        int x = 0;
+        if (r.align == text_align::center) x = (width - line_widths[li]) / 2;
+        else if (r.align == text_align::right) x = width - line_widths[li];
+        const int y = line_h * static_cast<int>(li);
+        for (const segment& sg : lines[li]) {
+            const SDL_Color c = unpack(glyphs_[sg.begin].colour);
+            if (base_font != nullptr) {
+                utf8.clear();
+                for (std::size_t k = sg.begin; k < sg.end; ++k) append_utf8(glyphs_[k].cp, utf8);
+                TTF_Font* f = font(glyphs_[sg.begin].face, px);
+                if (SDL_Surface* part = f != nullptr ? TTF_RenderUTF8_Blended(f, utf8.c_str(), c) : nullptr) {
+                    SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_BLEND);
+                    SDL_Rect dst{x, y, part->w, part->h};
+                    SDL_BlitSurface(part, nullptr, surface, &dst);
+                    SDL_FreeSurface(part);
+                }
+            } else {
+                // No font: a box for each character, in its colour.
+                const Uint32 ink = SDL_MapRGBA(surface->format, c.r, c.g, c.b, c.a);
+                int gx = x;
+                for (std::size_t k = sg.begin; k < sg.end; ++k) {
+                    const int adv = static_cast<int>(std::lround(m.advance_em(glyphs_[k].cp) * static_cast<float>(px)));
+                    if (glyphs_[k].cp != U' ') {
+                        const int bw = std::max(2, adv * 4 / 5), bh = std::max(2, px * 4 / 5);
+                        const int by = y + (line_h - bh) / 2;
+                        const SDL_Rect edges[4] = {{gx, by, bw, 1}, {gx, by + bh - 1, bw, 1}, {gx, by, 1, bh}, {gx + bw - 1, by, 1, bh}};
+                        SDL_FillRects(surface, edges, 4, ink);
+                    }
+                    gx += adv;
+                }
+            }
+            x += sg.width;
+        }
+    }
+    text_texture out;
+    out.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    out.width = width;
+    out.height = height;
+    SDL_FreeSurface(surface);
+    if (out.texture != nullptr) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+    return out;
+}
+
+void text_cache::end_frame() {
+    ++frame_;
+    if (entries_.size() <= max_entries_ && frame_ % 120 != 0) return;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.last_used + keep_frames < frame_) {
+            drop(it->second);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    while (entries_.size() > max_entries_) {
+        auto oldest = std::min_element(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) {
+            return a.second.last_used < b.second.last_used;
+        });
+        drop(oldest->second);
+        entries_.erase(oldest);
+    }
+}
+
+}  // namespace grim::sdl

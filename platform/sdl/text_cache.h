@@ -1,0 +1,107 @@
+#pragma once
+// Texts drawn into textures, kept while they are shown. A text is laid out and rendered only
+// when what it shows changes (its string, size, colour, box or face); alpha is applied when
+// drawing, so a fade does not render again. Entries not drawn for a while are dropped.
+//
+// One font file covers every language: the Noto Sans CJK collection, whose faces differ in
+// the shapes of the Han characters. The face follows the language; a character that face lacks
+// is taken from another face. Without the font file, texts are drawn as boxes.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/geometry.h"
+#include "platform/log.h"
+#include "platform/sdl/sdl_include.h"
+#include "platform/sdl/text_layout.h"
+#include "platform/ui.h"
+
+namespace grim::sdl {
+
+// Faces of the collection, by their index in the file.
+enum class font_face : int { japanese = 0, korean = 1, simplified_chinese = 2, traditional_chinese = 3 };
+inline constexpr int font_face_count = 4;
+
+// The face a language code of the game's settings ("KOREA", "JAPAN", "CHINA", "TAIWAN") asks for;
+// none for the others, whose texts take a face from their own characters.
+std::optional<font_face> face_for_language(std::string_view code);
+
+// The font file: GRIM_FONT_FILE from the environment, else the system's Noto Sans CJK.
+std::string default_font_file();
+
+struct text_request {
+    std::string_view text;
+    color base{1, 1, 1, 1};       // alpha is not part of the texture
+    int font_size = 32;           // canvas units
+    bool best_fit = false;
+    int min_size = 10;
+    int max_size = 40;
+    text_align align = text_align::center;
+    float box_width = 0;          // pixels
+    float box_height = 0;
+    float scale = 1;              // pixels per canvas unit
+};
+
+struct text_texture {
+    SDL_Texture* texture = nullptr;   // null for a text with nothing to show
+    int width = 0;
+    int height = 0;
+};
+
+class text_cache {
+public:
+    text_cache(SDL_Renderer* renderer, log_sink& log, std::string font_file = default_font_file(),
+               std::size_t max_entries = 400);
+    ~text_cache();
+    text_cache(const text_cache&) = delete;
+    text_cache& operator=(const text_cache&) = delete;
+
+    void set_language(std::string_view code);
+    bool has_font() const { return !font_data_.empty(); }
+
+    const text_texture& get(const text_request& request);
+    // Drops the entries not drawn for a while, or the oldest when there are too many.
+    void end_frame();
+
+    std::size_t size() const { return entries_.size(); }
+    std::uint64_t renders() const { return renders_; }
+
+private:
+    struct entry {
+        std::string text;
+        std::uint64_t params = 0;
+        text_texture out;
+        std::uint64_t last_used = 0;
+    };
+    struct run_glyph {
+        char32_t cp;
+        std::uint32_t colour;   // RGBA8
+        font_face face;
+    };
+
+    TTF_Font* font(font_face face, int px);
+    font_face pick_face(char32_t cp, font_face primary);
+    font_face primary_face(const std::vector<char32_t>& text) const;
+    text_texture render(const text_request& r, font_face primary);
+    void drop(entry& e);
+
+    SDL_Renderer* renderer_;
+    log_sink& log_;
+    std::vector<char> font_data_;
+    bool ttf_ready_ = false;
+    std::optional<font_face> language_face_;
+    std::map<int, TTF_Font*> fonts_;   // face × 1000 + pixel size
+    std::unordered_map<std::uint64_t, entry> entries_;
+    std::size_t max_entries_;
+    std::uint64_t frame_ = 0;
+    std::uint64_t renders_ = 0;
+    std::vector<char32_t> cps_;
+    std::vector<run_glyph> glyphs_;
+};
+
+}  // namespace grim::sdl

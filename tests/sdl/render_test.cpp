@@ -1,0 +1,186 @@
+// Frames drawn by the software renderer: the letterbox, the engine's drawing order, fills, and
+// the text cache's promise not to render a text again while it does not change.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/sdl/frame_renderer.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+#include "tests/support/engine_fixture.h"
+
+namespace grim::sdl {
+namespace {
+
+struct rgb {
+    int r, g, b;
+};
+
+class render_fixture : public ::testing::Test {
+protected:
+    testing::engine_fixture fx;
+    memory_log_sink log;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<frame_renderer> frame;
+    int width = 540, height = 960;
+
+    void TearDown() override { close(); }
+    void close() {
+        frame.reset();
+        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+        if (surface != nullptr) SDL_FreeSurface(surface);
+        renderer = nullptr;
+        surface = nullptr;
+    }
+    void open(int w, int h, std::string font = default_font_file()) {
+        close();
+        width = w;
+        height = h;
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);   // as screenshots use
+        renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (renderer == nullptr) GTEST_SKIP() << "no software renderer: " << SDL_GetError();
+        frame = std::make_unique<frame_renderer>(renderer, log, std::move(font));
+    }
+    void load(const std::string& objects) {
+        fx.scenes.add("s", R"({"objects": [)" + objects + "]}");
+        fx.start();
+        ASSERT_FALSE(fx.eng().load_scene_now("s").has_value()) << log.lines().size();
+        fx.eng().frame(1.0f / 60);
+    }
+    void draw() {
+        frame->draw(fx.eng(), width, height);
+        SDL_RenderFlush(renderer);
+    }
+    rgb pixel(int x, int y) const {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+        const Uint32 v = row[x];
+        return {static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255), static_cast<int>(v & 255)};
+    }
+};
+
+bool is(rgb p, int r, int g, int b) { return std::abs(p.r - r) < 8 && std::abs(p.g - g) < 8 && std::abs(p.b - b) < 8; }
+
+TEST_F(render_fixture, a_wide_window_shows_the_view_between_black_bars) {
+    open(960, 540);
+    // The camera keeps a full viewport, as it does before it is fitted; a canvas image covers the canvas.
+    load(R"({"name": "cam", "components": [{"type": "camera", "background": [0, 0, 1, 1]}]},
+            {"name": "canvas", "components": [{"type": "ui_canvas"}], "children": [
+              {"name": "stripe", "pos": [0, 900], "size": [1080, 120], "components": [{"type": "ui_image", "color": [1, 0, 0, 1]}]}]})");
+    draw();
+    // The view is 303.75 pixels wide, from x 328.
+    EXPECT_TRUE(is(pixel(100, 270), 0, 0, 0));
+    EXPECT_TRUE(is(pixel(860, 270), 0, 0, 0));
+    EXPECT_TRUE(is(pixel(480, 270), 0, 0, 255));
+    EXPECT_TRUE(is(pixel(480, 5), 255, 0, 0));   // the canvas's top edge is the view's
+    EXPECT_TRUE(is(pixel(320, 5), 0, 0, 0));     // and stops at the bar
+
+    // A camera fitted by the game keeps its own viewport.
+    fx.eng().main_camera()->viewport = {0, 0, 0.5f, 1};
+    draw();
+    EXPECT_TRUE(is(pixel(100, 270), 0, 0, 255));
+    EXPECT_TRUE(is(pixel(600, 270), 0, 0, 0));
+}
+
+TEST_F(render_fixture, world_then_canvases_by_sort_order_children_over_parents) {
+    open(540, 960);
+    load(R"({"name": "top", "components": [{"type": "ui_canvas", "sort_order": 2}], "children": [
+              {"name": "green", "pos": [-300, 0], "size": [200, 200], "components": [{"type": "ui_image", "color": [0, 1, 0, 1]}]}]},
+            {"name": "low", "components": [{"type": "ui_canvas", "sort_order": 1}], "children": [
+              {"name": "red", "size": [800, 200], "components": [{"type": "ui_image", "color": [1, 0, 0, 1]}], "children": [
+                {"name": "blue", "pos": [300, 0], "size": [200, 200], "components": [{"type": "ui_image", "color": [0, 0, 1, 1]}]}]}]},
+            {"name": "world", "pos": [0, 0], "scale": [20, 20], "components": [{"type": "sprite_renderer", "sprite": "white"}]})");
+    draw();
+    EXPECT_TRUE(is(pixel(270, 480), 255, 0, 0));   // the canvas over the world
+    EXPECT_TRUE(is(pixel(420, 480), 0, 0, 255));   // the child over its parent
+    EXPECT_TRUE(is(pixel(120, 480), 0, 255, 0));   // the higher sort order over the lower, though listed first
+    EXPECT_TRUE(is(pixel(270, 700), 255, 255, 255));   // the world sprite where nothing covers it
+}
+
+TEST_F(render_fixture, fill_amounts_show_part_of_the_image) {
+    open(540, 960);
+    load(R"({"name": "canvas", "components": [{"type": "ui_canvas"}], "children": [
+              {"name": "h", "pos": [0, 400], "size": [800, 100], "components": [{"type": "ui_image", "fill": "horizontal", "fill_amount": 0.25}]},
+              {"name": "v", "pos": [0, 0], "size": [100, 400], "components": [{"type": "ui_image", "fill": "vertical", "fill_amount": 0.5}]},
+              {"name": "r", "pos": [0, -500], "size": [400, 400], "components": [{"type": "ui_image", "fill": "radial", "fill_amount": 0.25}]}]})");
+    draw();
+    // Horizontal from the left: x -400 to -200 of 800 (window 70 to 170).
+    EXPECT_TRUE(is(pixel(100, 280), 255, 255, 255));
+    EXPECT_TRUE(is(pixel(250, 280), 0, 0, 0));
+    // Vertical from the bottom: y -200 to 0 (window 480 to 580).
+    EXPECT_TRUE(is(pixel(270, 540), 255, 255, 255));
+    EXPECT_TRUE(is(pixel(270, 420), 0, 0, 0));
+    // Radial from the bottom, clockwise: a quarter covers the lower left.
+    EXPECT_TRUE(is(pixel(230, 760), 255, 255, 255));
+    EXPECT_TRUE(is(pixel(310, 760), 0, 0, 0));
+    EXPECT_TRUE(is(pixel(230, 700), 0, 0, 0));
+}
+
+TEST_F(render_fixture, an_unchanged_text_is_not_rendered_again) {
+    open(540, 960);
+    load(R"({"name": "canvas", "components": [{"type": "ui_canvas"}], "children": [
+              {"name": "gold", "size": [600, 100], "components": [{"type": "ui_text", "text": "1000", "font_size": 40}]}]})");
+    auto* t = fx.eng().find("gold")->get_component<ui_text>();
+    for (int i = 0; i < 5; ++i) draw();
+    EXPECT_EQ(frame->texts().renders(), 1u);
+    t->text = "1001";
+    draw();
+    draw();
+    EXPECT_EQ(frame->texts().renders(), 2u);
+    t->col.a = 0.5f;   // a fade draws the same texture
+    draw();
+    t->text = "1000";  // still kept
+    draw();
+    EXPECT_EQ(frame->texts().renders(), 2u);
+    t->col = {1, 0, 0, 1};   // a blink to red is another look
+    draw();
+    EXPECT_EQ(frame->texts().renders(), 3u);
+}
+
+TEST_F(render_fixture, the_text_cache_drops_what_is_no_longer_shown) {
+    open(540, 960);
+    load(R"({"name": "canvas", "components": [{"type": "ui_canvas"}], "children": [
+              {"name": "counter", "size": [600, 100], "components": [{"type": "ui_text", "text": "0"}]}]})");
+    auto* t = fx.eng().find("counter")->get_component<ui_text>();
+    for (int i = 0; i < 1000; ++i) {
+        t->text = std::to_string(i);
+        draw();
+    }
+    EXPECT_EQ(frame->texts().renders(), 1000u);
+    EXPECT_LE(frame->texts().size(), 400u);
+}
+
+TEST_F(render_fixture, without_the_font_texts_are_boxes_and_the_log_says_why) {
+    open(540, 960, "/nonexistent/font.ttc");
+    EXPECT_TRUE(log.contains("font file '/nonexistent/font.ttc' cannot be read"));
+    load(R"({"name": "canvas", "components": [{"type": "ui_canvas"}], "children": [
+              {"name": "t", "size": [1000, 200], "components": [{"type": "ui_text", "text": "소환 Summon", "font_size": 100}]}]})");
+    draw();
+    int lit = 0;
+    for (int x = 0; x < 540; ++x)
+        for (int y = 430; y < 530; ++y) lit += pixel(x, y).r > 128 ? 1 : 0;
+    EXPECT_GT(lit, 200);
+}
+
+TEST_F(render_fixture, korean_and_latin_both_draw_with_the_font) {
+    open(540, 960);
+    if (!frame->texts().has_font()) GTEST_SKIP() << "the Noto CJK font is not installed";
+    load(R"({"name": "canvas", "components": [{"type": "ui_canvas"}], "children": [
+              {"name": "t", "size": [1000, 200], "components": [{"type": "ui_text", "font_size": 80}]}]})");
+    auto* t = fx.eng().find("t")->get_component<ui_text>();
+    auto lit_for = [&](const char* text) {
+        t->text = text;
+        draw();
+        int lit = 0;
+        for (int x = 0; x < 540; ++x)
+            for (int y = 430; y < 530; ++y) lit += pixel(x, y).r > 128 ? 1 : 0;
+        return lit;
+    };
+    for (const char* text : {"Summon", "소환", "召喚", "召唤", "Призыв"}) EXPECT_GT(lit_for(text), 100) << text;
+    frame->set_language("JAPAN");
+    EXPECT_GT(lit_for("몬스터"), 100);   // a Korean name shows in Japanese too
+}
+
+}  // namespace
+}  // namespace grim::sdl
