@@ -2,6 +2,7 @@
 // skill letters, the monster the gate shows, the gate's locks and its two notices.
 #include <algorithm>
 
+#include "battle/effect_manager.h"
 #include "battle/monster_catalogue.h"
 #include "battle/monster_script.h"
 #include "core/btn_script.h"
@@ -30,6 +31,11 @@ int progress_tier(int value) {
 
 void play(void (sound_script::*what)()) {
     if (sound_script* s = sound_script::sound_singleton) (s->*what)();
+}
+
+void play_particle(particle_system* effect_manager::*which) {
+    effect_manager* fx = effect_manager::effect_manager_singlton;
+    if (fx != nullptr && fx->*which != nullptr) (fx->*which)->play();
 }
 
 }  // namespace
@@ -81,6 +87,8 @@ void monster_script::Grimholt_tab() {
 
 void monster_script::Grimholt_tab_active() {
     if (game_manager_script::gold_total >= monster_summon_gold) {
+        effect_manager* fx = effect_manager::effect_manager_singlton;
+        if (!monster_auto_tab_bool && fx != nullptr) start_routine(fx->camera_shake_corou(3), "camera_shake_corou");
         monster_high_best_icon->set_active(false);
         game_manager_script::sleep_chk_count = 0;
         monster_win_ran_chk();
@@ -95,6 +103,7 @@ void monster_script::Grimholt_tab_active() {
             monster_regist_btn_obj->set_active(false);
             remember_monster_failed_num = monster_num;
             monster_num = 0;
+            play_particle(&effect_manager::particle_lose_ParticleSystem);
             set_gate_skin_default();
             start_routine(failed_delay_corou(), "failed_delay_corou");
             if (text_script* texts = text_script::text_script_singlton) texts->monster_summon_failed();
@@ -168,7 +177,9 @@ void monster_script::monster_new_state_set() {
     monster_new_star = stars_of_roll(monster_new_star_ran);
     if (monster_new_star >= 4) {
         start_routine(star_4_5_delay(), "star_4_5_delay");
+        play_particle(&effect_manager::particle_win_2_ParticleSystem);
     } else {
+        play_particle(&effect_manager::particle_win_1_ParticleSystem);
         start_routine(star_1_3_delay(), "star_1_3_delay");
     }
     if (monster_new_star == 1 && shop_flag('c')) monster_new_star = 2;

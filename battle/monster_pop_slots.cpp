@@ -2,6 +2,7 @@
 // panel, the two views, the compare pop-up and placement.
 #include <algorithm>
 
+#include "battle/effect_manager.h"
 #include "battle/monster_catalogue.h"
 #include "battle/monster_pop_script.h"
 #include "battle/monster_script.h"
@@ -348,6 +349,7 @@ void monster_pop_script::slot_change() {
     monster_pop_bottom_now_set();
     monster_set_monster_script->monster_change_reset();
     slot_change_ok();
+    if (effect_manager* fx = effect_manager::effect_manager_singlton) fx->monster_set_effect_start(n);
     if (auto* gm = game_manager_script::game_manager_script_singleton) gm->menu_click("main");
     play(&sound_script::thunder_sound_play);
 

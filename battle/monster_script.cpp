@@ -1,12 +1,15 @@
 // The gate component's scene fields, its start and its physics step.
 #include "battle/monster_script.h"
 
+#include "battle/castle_script.h"
+#include "battle/damage_num_script.h"
 #include "battle/monster_catalogue.h"
 #include "core/btn_script.h"
 #include "core/game_manager_script.h"
 #include "platform/preference_store.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "pvp/pvp_script.h"
 
 namespace grim {
 
@@ -29,6 +32,9 @@ void monster_script::bind_fields(field_binder& b) {
     b.object("player_monster_no_pop", player_monster_no_pop);
     b.component_ref("monster_no_pop_thum_Image", monster_no_pop_thum_Image);
     b.component_ref("monster_thum_sprite_script", monster_thum_sprite_script);
+    b.component_ref("castle_set_castle_script", castle_set_castle_script);
+    b.component_ref("damage_num_set_damage_num_script", damage_num_set_damage_num_script);
+    b.component_ref("pvp_pop_pvp_script", pvp_pop_pvp_script);
 
     std::vector<skeleton_animation*> row;
     b.component_refs("monster_SkeletonAnimation", row);

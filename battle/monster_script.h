@@ -23,6 +23,9 @@ class ui_text;
 class ui_image;
 class sprite_script;
 class skeleton_animation;
+class castle_script;
+class damage_num_script;
+class pvp_script;
 
 using slot_decimal_array = std::array<decimal_number, slot_count>;
 using slot_int_array = std::array<int, slot_count>;
@@ -77,6 +80,10 @@ public:
     sprite_script* monster_thum_sprite_script = nullptr;
     // Slot n's monster on the battle field, at index n - 1.
     std::array<skeleton_animation*, slot_count> monster_SkeletonAnimation{};
+    // Where the hits go.
+    castle_script* castle_set_castle_script = nullptr;
+    damage_num_script* damage_num_set_damage_num_script = nullptr;
+    pvp_script* pvp_pop_pvp_script = nullptr;
 
     // ---- The gate's own state ----
     int monster_ran = 0;                       // the last roll, 1 to 99
@@ -156,6 +163,8 @@ public:
     // A new attack loop of slot n (1 to 8), not yet started.
     routine monster_atk_start(int n);
     void cri_chk_void();
+    // A hit is critical when the roll is within 5, the slot's critical points and the artifacts' points.
+    static bool is_critical(float roll, int slot_cri_rate);
     void monster_hit_and_damage(int num);
     void monster_hit_and_damage_cri(int num);
     void monster_hit_and_damage_pvp(int num);
