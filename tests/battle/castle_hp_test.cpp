@@ -63,7 +63,10 @@ TEST(castle_hit_points, follow_the_stage_bands_with_the_boss_factor_applied_once
 
 TEST(castle_hit_points, saturate_at_the_decimal_limit_and_the_castle_still_falls) {
     memory_log_sink overflow;
-    decimal_number::set_overflow_log(&overflow);
+    struct overflow_log_guard {
+        explicit overflow_log_guard(log_sink* s) { decimal_number::set_overflow_log(s); }
+        ~overflow_log_guard() { decimal_number::set_overflow_log(nullptr); }
+    } guard(&overflow);
     castle_world w;
     castle_script& castle = w.build(INT_MAX - 1, 10);
     EXPECT_EQ(castle.castle_hp_max, decimal_number::max_value());
@@ -77,7 +80,6 @@ TEST(castle_hit_points, saturate_at_the_decimal_limit_and_the_castle_still_falls
     w.build(INT_MAX, 10).castle_hp_set(decimal_number::max_value());
     EXPECT_EQ(gm::game_stage, INT_MAX);
     EXPECT_TRUE(w.log().contains("game_stage is at its largest value"));
-    decimal_number::set_overflow_log(nullptr);
 }
 
 TEST(castle_hits, lower_the_bar_and_a_fall_brings_the_next_castle) {
