@@ -352,9 +352,9 @@ void draw_button(art_image& img, const sprite_look& look, label_list& labels) {
     round_rect(img, 6, 5, w - 6, h * 0.5f, h * 0.2f, lighten(look.tint, 0.3f));
     // The name small in the corner, leaving the middle to the game's own text.
     if (!look.label.empty()) {
-        const int px = 2;
-        const float tw = static_cast<float>(look.label.size() * 6 * px - px);
-        defer(labels, look.label, 14 + tw / 2, 8 + 3.5f * px, px, white, ink_dark);
+        const int px = std::clamp(static_cast<int>(w * 0.7f / (6.0f * static_cast<float>(look.label.size()))), 1, 3);
+        const float tw = static_cast<float>(look.label.size() * 6 * static_cast<std::size_t>(px) - static_cast<std::size_t>(px));
+        defer(labels, look.label, 14 + tw / 2, 8 + 3.5f * static_cast<float>(px), px, white, ink_dark);
     }
 }
 
