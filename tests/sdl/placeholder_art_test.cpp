@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                       kind_case{"hp_bar", art_kind::bar, {}, ""},
                       kind_case{"bg_main_2", art_kind::background, {2}, "BG MAIN 2"},
                       kind_case{"white", art_kind::solid, {}, ""},
-                      kind_case{"tower_floor_9", art_kind::panel, {9}, "TOWER FL\n9"}));
+                      kind_case{"tower_floor_9", art_kind::panel, {9}, "TOWER FL\n9"}),
+    [](const ::testing::TestParamInfo<kind_case>& i) { return std::string(i.param.name); });
 
 std::vector<std::vector<std::uint8_t>> images(const std::string& base, int from, int to, const std::string& tail = "") {
     std::vector<std::vector<std::uint8_t>> out;

@@ -1,7 +1,9 @@
 // Window points to canvas points through the 9:16 viewport, for the window shapes players have.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
+#include <string>
 
 #include "platform/sdl/view_mapping.h"
 
@@ -14,6 +16,12 @@ struct mapping_case {
     vec2 window_point;
     std::optional<vec2> canvas_point;   // nothing: on a black bar
 };
+
+std::string test_name(std::string s) {
+    for (char& c : s)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return s;
+}
 
 class window_to_canvas_table : public ::testing::TestWithParam<mapping_case> {};
 
@@ -50,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         mapping_case{"tall top bar", 1080, 2400, {540, 100}, std::nullopt},
         mapping_case{"tall bottom bar", 1080, 2400, {540, 2300}, std::nullopt},
         mapping_case{"tall view's first row", 1080, 2400, {0.5f, 240.5f}, vec2{-539.5f, 959.5f}},
-        mapping_case{"tall view's last row", 1080, 2400, {1079, 2159}, vec2{539, -959}}));
+        mapping_case{"tall view's last row", 1080, 2400, {1079, 2159}, vec2{539, -959}}),
+    [](const ::testing::TestParamInfo<mapping_case>& i) { return test_name(i.param.what); });
 
 TEST(letterbox, fits_nine_by_sixteen_as_the_camera_does) {
     auto near = [](rect a, rect b) {
