@@ -230,7 +230,12 @@ void monster_pop_script::what_set_2() {
 
 void monster_pop_script::name_color_set() {
     if (select_monster_name_text == nullptr) return;
-    if (auto c = star_color(select_skill_length)) select_monster_name_text->col = *c;
+    if (auto c = star_color(select_skill_length)) {
+        select_monster_name_text->col = *c;
+    } else {
+        select_monster_name_text->eng().log().line("name_color_set: " + std::to_string(select_skill_length) +
+                                                   " stars is not 1 to 5; colour kept");
+    }
 }
 
 }  // namespace grim

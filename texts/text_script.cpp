@@ -62,7 +62,11 @@ void text_script::game_language_set() {
 
 void text_script::monster_name_set(int num) {
     set_text(text_monster_persent, std::to_string(monster_script::monster_win_ran_next) + "%");
-    if (num >= 1 && num <= 55) select_monster_name = std::to_string(num) + ". " + english_monster_names[num - 1];
+    if (num >= 1 && num <= 55) {
+        select_monster_name = std::to_string(num) + ". " + english_monster_names[num - 1];
+    } else if (num != 0) {
+        eng().log().line("monster_name_set: monster number " + std::to_string(num) + " is not 1 to 55; name kept");
+    }
     // The empty gate's own price shows no rate.
     if (text_summon_gold_text != nullptr && text_summon_gold_text->text == "30") set_text(text_monster_persent, "");
 }
@@ -111,7 +115,10 @@ void text_script::monster_skill_text_set() {
 // A letter of the gate monster, described with its amount for the monster's letter count.
 void text_script::monster_skill_text_what(char letter) {
     static constexpr int factors[] = {30, 2, 30, 2, 5, 5};
-    if (letter < 'a' || letter > 'f') return;
+    if (letter < 'a' || letter > 'f') {
+        eng().log().line(std::string("monster_skill_text_what: letter '") + letter + "' is not a to f; ignored");
+        return;
+    }
     skill_bonus = static_cast<int>(monster_script::monster_skill.size()) * factors[letter - 'a'];
     skill_text_set(letter);
 }
