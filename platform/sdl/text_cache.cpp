@@ -13,6 +13,8 @@ namespace {
 
 constexpr int measure_px = 64;   // fonts are measured at this size and scaled
 constexpr std::uint64_t keep_frames = 300;
+constexpr int max_pixel_size = 400;
+constexpr int max_texture_side = 4096;
 
 std::uint32_t pack(color c) {
     auto ch = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
@@ -206,7 +208,8 @@ text_texture text_cache::render(const text_request& r, font_face primary) {
 
     const int size = r.best_fit ? best_fit_size(cps_, r.min_size, r.max_size, r.scale, r.box_width, r.box_height, m)
                                 : r.font_size;
-    const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * r.scale)));
+    // A size or a box out of all proportion (a broken scene value) is drawn at a bounded size.
+    const int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(size) * r.scale)), 1, max_pixel_size);
     const wrapped_text wrapped = wrap_text(cps_, static_cast<float>(px), r.box_width, m);
     if (wrapped.lines.empty()) return {};
 
@@ -241,8 +244,8 @@ text_texture text_cache::render(const text_request& r, font_face primary) {
             s = e;
         }
     }
-    const int width = std::max(1, *std::max_element(line_widths.begin(), line_widths.end()));
-    const int height = std::max(1, line_h * static_cast<int>(lines.size()));
+    const int width = std::clamp(*std::max_element(line_widths.begin(), line_widths.end()), 1, max_texture_side);
+    const int height = std::clamp(line_h * static_cast<int>(std::min<std::size_t>(lines.size(), 4096)), 1, max_texture_side);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) return {};
     SDL_FillRect(surface, nullptr, 0);

@@ -163,6 +163,18 @@ TEST_F(render_fixture, without_the_font_texts_are_boxes_and_the_log_says_why) {
     EXPECT_GT(lit, 200);
 }
 
+TEST_F(render_fixture, absurd_sizes_from_a_broken_scene_draw_without_harm) {
+    open(540, 960);
+    load(R"({"name": "canvas", "components": [{"type": "ui_canvas"}], "children": [
+              {"name": "huge_text", "size": [100000000, 100000000], "components": [{"type": "ui_text", "text": "x\ny\nz", "font_size": 1000000}]},
+              {"name": "huge_fit", "size": [-5, 0], "components": [{"type": "ui_text", "text": "fit", "best_fit": true, "min_size": 90, "max_size": 3}]},
+              {"name": "huge_image", "size": [1e9, 1e9], "components": [{"type": "ui_image", "sprite": "castle_3", "fill": "radial", "fill_amount": 0.6}]},
+              {"name": "far_away", "pos": [1e30, -1e30], "components": [{"type": "ui_image", "sprite": "star_2"}]}]})");
+    draw();
+    draw();
+    SUCCEED();
+}
+
 TEST_F(render_fixture, korean_and_latin_both_draw_with_the_font) {
     open(540, 960);
     if (!frame->texts().has_font()) GTEST_SKIP() << "the Noto CJK font is not installed";
