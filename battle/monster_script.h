@@ -2,7 +2,7 @@
 // The summoning gate, the monster catalogue's lookups and the slot monsters' attacks.
 //
 // One component on the slot monsters' row. Its files: monster_script.cpp (scene fields, start,
-// physics step), monster_catalogue_lookups.cpp (skins, base attack, name colours), monster_gate.cpp
+// physics step), monster_skins.cpp (skins, base attack, name colours), monster_gate.cpp
 // (taps, odds, stars and letters), monster_gate_services.cpp (emptying the gate, tickets panel,
 // tutorial hooks) and monster_attack.cpp (attack loops, critical hits, the gate monster's attack).
 #include <array>
