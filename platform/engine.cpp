@@ -180,8 +180,10 @@ void scene::run_starts() {
         auto it = std::find(start_order_.begin(), start_order_.end(), n);
         return it == start_order_.end() ? start_order_.size() : static_cast<std::size_t>(it - start_order_.begin());
     };
-    std::stable_sort(pending_start_.begin(), pending_start_.end(),
-                     [&](const component* a, const component* b) { return rank(a) < rank(b); });
+    // The stated order holds for the scene's first frame; later components start in creation order.
+    if (!start_order_.empty())
+        std::stable_sort(pending_start_.begin(), pending_start_.end(),
+                         [&](const component* a, const component* b) { return rank(a) < rank(b); });
     // A start may create components; those wait for the next frame.
     const std::size_t n = pending_start_.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -191,7 +193,7 @@ void scene::run_starts() {
         c->start();
     }
     std::erase_if(pending_start_, [](const component* c) { return c->started_ || c->destroyed_; });
-    start_order_.clear();  // the stated order holds for the scene's first frame
+    start_order_.clear();
 }
 
 void scene::run_updates() {

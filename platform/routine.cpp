@@ -12,6 +12,55 @@ namespace {
 constexpr double time_epsilon = 1e-6;
 }  // namespace
 
+namespace {
+
+// Freed coroutine frames by size, in steps of 64 bytes up to 4 KiB; larger frames use the heap.
+class frame_pool {
+public:
+    static constexpr std::size_t step = 64;
+    static constexpr std::size_t classes = 64;
+
+    void* take(std::size_t size) {
+        const std::size_t c = class_of(size);
+        if (c < classes && !free_[c].empty()) {
+            void* p = free_[c].back();
+            free_[c].pop_back();
+            return p;
+        }
+        return ::operator new(c < classes ? (c + 1) * step : size);
+    }
+    void give(void* p, std::size_t size) noexcept {
+        const std::size_t c = class_of(size);
+        if (c < classes) {
+            try {
+                free_[c].push_back(p);
+                return;
+            } catch (...) {
+            }
+        }
+        ::operator delete(p);
+    }
+    ~frame_pool() {
+        for (auto& list : free_)
+            for (void* p : list) ::operator delete(p);
+    }
+
+private:
+    static std::size_t class_of(std::size_t size) { return size == 0 ? 0 : (size - 1) / step; }
+    std::vector<void*> free_[classes];
+};
+
+frame_pool& frames() {
+    thread_local frame_pool pool;
+    return pool;
+}
+
+}  // namespace
+
+void* routine::promise_type::operator new(std::size_t size) { return frames().take(size); }
+
+void routine::promise_type::operator delete(void* p, std::size_t size) noexcept { frames().give(p, size); }
+
 routine& routine::operator=(routine&& other) noexcept {
     if (this != &other) {
         if (h_) h_.destroy();
@@ -48,9 +97,9 @@ void routine::promise_type::unhandled_exception() noexcept {
         try {
             throw;
         } catch (const std::exception& ex) {
-            entry->scheduler->log().line(std::string("routine '") + entry->name + "' stopped by an error: " + ex.what());
+            entry->scheduler->log().line("routine '" + std::string(entry->name.view()) + "' stopped by an error: " + ex.what());
         } catch (...) {
-            entry->scheduler->log().line(std::string("routine '") + entry->name + "' stopped by an error");
+            entry->scheduler->log().line("routine '" + std::string(entry->name.view()) + "' stopped by an error");
         }
         entry->stop_requested = true;
     }
@@ -90,10 +139,17 @@ routine_scheduler::~routine_scheduler() { stop_everything(); }
 
 routine_handle routine_scheduler::start(component* owner, routine r, std::string_view name) {
     if (!r.valid()) return {};
-    auto entry = std::make_unique<routine_entry>();
+    std::unique_ptr<routine_entry> entry;
+    if (free_entries_.empty()) {
+        entry = std::make_unique<routine_entry>();
+    } else {
+        entry = std::move(free_entries_.back());
+        free_entries_.pop_back();
+        *entry = routine_entry{};
+    }
     entry->id = next_id_++;
     entry->owner = owner;
-    entry->name = std::string(name);
+    entry->name.assign(name);
     entry->root = r.release();
     entry->current = entry->root;
     entry->scheduler = this;
@@ -136,7 +192,7 @@ void routine_scheduler::stop(routine_handle h) {
 
 void routine_scheduler::stop(component* owner, std::string_view name) {
     for (auto& e : entries_)
-        if (e->owner == owner && e->name == name) request_stop(*e);
+        if (e->owner == owner && e->name.view() == name) request_stop(*e);
 }
 
 void routine_scheduler::stop_all(component* owner) {
@@ -174,9 +230,16 @@ void routine_scheduler::resume_end_of_frame(std::uint64_t frame) {
 
 void routine_scheduler::compact() {
     if (!dirty_) return;
-    std::erase_if(entries_, [](const std::unique_ptr<routine_entry>& e) {
-        return e->depth_running == 0 && e->wait == routine_wait::finished && !e->root;
-    });
+    // Finished entries go to the free list; the rest keep their start order.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        routine_entry& e = *entries_[i];
+        if (e.depth_running == 0 && e.wait == routine_wait::finished && !e.root)
+            free_entries_.push_back(std::move(entries_[i]));
+        else if (kept++ != i)
+            entries_[kept - 1] = std::move(entries_[i]);
+    }
+    entries_.resize(kept);
     dirty_ = false;
 }
 

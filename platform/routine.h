@@ -41,6 +41,11 @@ public:
         void return_void() const noexcept {}
         void unhandled_exception() noexcept;
 
+        // Frames come from a pool of freed frames of the same size, so that a battle that keeps
+        // starting the same routines stops allocating once it has warmed up.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* p, std::size_t size) noexcept;
+
         routine_entry* entry = nullptr;          // the scheduler entry this routine runs under
         std::coroutine_handle<> continuation;    // the routine awaiting this one, if nested
     };
@@ -98,10 +103,24 @@ struct routine_handle {
 
 enum class routine_wait : std::uint8_t { running, frame, time, end_of_frame, finished };
 
+// A routine's name, kept inline (long names are cut) so that starting one allocates nothing.
+class routine_name {
+public:
+    void assign(std::string_view s) {
+        len_ = s.size() < sizeof(buf_) ? s.size() : sizeof(buf_);
+        for (std::size_t i = 0; i < len_; ++i) buf_[i] = s[i];
+    }
+    std::string_view view() const { return {buf_, len_}; }
+
+private:
+    char buf_[48] = {};
+    std::size_t len_ = 0;
+};
+
 struct routine_entry {
     std::uint64_t id = 0;
     component* owner = nullptr;
-    std::string name;
+    routine_name name;
     routine::handle_type root;
     std::coroutine_handle<> current;   // innermost routine to resume
     routine_wait wait = routine_wait::running;
@@ -149,6 +168,7 @@ private:
 
     engine_log& log_;
     std::vector<std::unique_ptr<routine_entry>> entries_;
+    std::vector<std::unique_ptr<routine_entry>> free_entries_;   // reused by later starts
     std::uint64_t next_id_ = 1;
     std::uint64_t frame_ = 0;
     double game_time_ = 0;
