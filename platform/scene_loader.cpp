@@ -209,11 +209,26 @@ public:
         out = resolve(field, v->get<std::string>());
     }
 
+    // A list of object names, or a family { "pattern": "slot_{i}_panel", "from": 1, "to": 8 }.
     void objects(std::string_view field, std::vector<game_object*>& out, field_need need) override {
         const json* v = get(field, need);
         if (v == nullptr) return;
-        if (!v->is_array()) return wrong(field, "a list of object names", *v);
         out.clear();
+        if (v->is_object()) {
+            const json& o = *v;
+            if (!o.contains("pattern") || !o["pattern"].is_string() || !o.contains("from") ||
+                !o["from"].is_number_integer() || !o.contains("to") || !o["to"].is_number_integer())
+                return fail(field, "must be a list of object names or {\"pattern\", \"from\", \"to\"}");
+            const std::string pattern = o["pattern"].get<std::string>();
+            const std::string token = "{" + o.value("var", std::string("i")) + "}";
+            for (long i = o["from"].get<long>(); i <= o["to"].get<long>(); ++i) {
+                json name = pattern;
+                substitute(name, token, std::to_string(i));
+                out.push_back(resolve(field, name.get<std::string>()));
+            }
+            return;
+        }
+        if (!v->is_array()) return wrong(field, "a list of object names", *v);
         for (const auto& e : *v) {
             if (!e.is_string()) return wrong(field, "a list of object names", *v);
             out.push_back(resolve(field, e.get<std::string>()));
@@ -404,11 +419,14 @@ private:
             case arg_kind::none:
                 if (has_arg) return fail(field, "passes an argument to '" + method + "', which takes none");
                 break;
-            case arg_kind::integer:
-                if (!has_arg || !e["arg"].is_number_integer())
+            case arg_kind::integer: {
+                // A family may write the argument as text worked out from its index: "{i} - 1".
+                const std::optional<double> n = has_arg ? as_number(e["arg"]) : std::nullopt;
+                if (!n || *n != std::floor(*n) || std::fabs(*n) > 2147483647.0)
                     return fail(field, "must pass a whole number to '" + method + "'");
-                b.arg = e["arg"].get<int>();
+                b.arg = static_cast<int>(*n);
                 break;
+            }
             case arg_kind::text:
                 if (!has_arg || !e["arg"].is_string()) return fail(field, "must pass a text to '" + method + "'");
                 b.arg = e["arg"].get<std::string>();

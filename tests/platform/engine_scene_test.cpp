@@ -53,6 +53,12 @@ public:
 class first_starter : public probe {};
 class second_starter : public probe {};
 
+class list_probe : public component {
+public:
+    std::vector<ui_button*> buttons;
+    void bind_fields(field_binder& b) override { b.component_refs("buttons", buttons); }
+};
+
 class needs_label : public component {
 public:
     ui_text* loading_text = nullptr;
@@ -71,6 +77,7 @@ struct scene_test : ::testing::Test {
         f.registry.add<first_starter>("first_starter");
         f.registry.add<second_starter>("second_starter");
         f.registry.add<needs_label>("needs_label");
+        f.registry.add<list_probe>("list_probe");
         f.registry.add_state_reset([] { ++g_resets; });
     }
     void TearDown() override { g_events = nullptr; }
@@ -210,6 +217,22 @@ TEST_F(scene_test, async_load_reports_progress_then_switches) {
     EXPECT_EQ(f.eng().find("old"), nullptr);
     EXPECT_NE(f.eng().find("new"), nullptr);
     EXPECT_EQ(f.eng().routines().count(), 0u) << "unloading a scene stops its routines";
+}
+
+TEST_F(scene_test, a_family_of_buttons_and_a_list_of_its_objects_written_once) {
+    f.scenes.add("s", R"({"objects": [
+        {"name": "hub", "components": [{"type": "probe"}]},
+        {"repeat": {"var": "i", "from": 1, "to": 3},
+         "object": {"name": "slot_{i}_btn", "components": [{"type": "ui_button",
+                    "on_click": {"target": "hub", "method": "pick", "arg": "{i} * 10"}}]}},
+        {"name": "list_holder", "components": [{"type": "list_probe",
+                    "buttons": {"pattern": "slot_{i}_btn", "from": 1, "to": 3}}]}]})");
+    f.start();
+    ASSERT_FALSE(f.eng().load_scene_now("s"));
+    auto& holder = *f.eng().find("list_holder")->get_component<list_probe>();
+    ASSERT_EQ(holder.buttons.size(), 3u);
+    holder.buttons[2]->click();
+    EXPECT_EQ(f.eng().find("hub")->get_component<probe>()->last_int, 30);
 }
 
 TEST_F(scene_test, buttons_call_their_bound_method_with_its_argument) {
