@@ -12,44 +12,38 @@
 
 namespace grim {
 
-// Binds `field` to a parent object whose N children each carry a T; reports a wrong count or a
-// child without the component, naming the field.
-template <class T, std::size_t N>
-void bind_family(field_binder& b, std::string_view field, std::array<T*, N>& out) {
+// Binds `field` to a parent object with exactly N children; reports a wrong count, naming the field.
+template <std::size_t N>
+bool bind_family(field_binder& b, std::string_view field, std::array<game_object*, N>& out) {
     out.fill(nullptr);
     game_object* parent = nullptr;
     b.object(field, parent);
-    if (parent == nullptr) return;
+    if (parent == nullptr) return false;
     const auto& kids = parent->children();
     if (kids.size() != N) {
         b.fail(field, "names '" + parent->name() + "', which must have " + std::to_string(N) + " children, not " +
                           std::to_string(kids.size()));
-        return;
+        return false;
     }
+    for (std::size_t i = 0; i < N; ++i) out[i] = kids[i];
+    return true;
+}
+
+// The same family by the component T that each child carries.
+template <class T, std::size_t N>
+void bind_family(field_binder& b, std::string_view field, std::array<T*, N>& out) {
+    out.fill(nullptr);
+    std::array<game_object*, N> kids{};
+    if (!bind_family(b, field, kids)) return;
     for (std::size_t i = 0; i < N; ++i) {
-        out[i] = kids[i]->get_component<T>();
+        game_object* kid = kids[i];
+        out[i] = kid->get_component<T>();
         if (out[i] == nullptr) {
-            b.fail(field, "names '" + parent->name() + "', whose child '" + kids[i]->name() +
+            b.fail(field, "names '" + kid->parent()->name() + "', whose child '" + kid->name() +
                               "' lacks the component it needs");
             return;
         }
     }
-}
-
-// The objects themselves.
-template <std::size_t N>
-void bind_family(field_binder& b, std::string_view field, std::array<game_object*, N>& out) {
-    out.fill(nullptr);
-    game_object* parent = nullptr;
-    b.object(field, parent);
-    if (parent == nullptr) return;
-    const auto& kids = parent->children();
-    if (kids.size() != N) {
-        b.fail(field, "names '" + parent->name() + "', which must have " + std::to_string(N) + " children, not " +
-                          std::to_string(kids.size()));
-        return;
-    }
-    for (std::size_t i = 0; i < N; ++i) out[i] = kids[i];
 }
 
 }  // namespace grim

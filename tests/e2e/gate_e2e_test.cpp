@@ -10,12 +10,11 @@ namespace {
 
 using testing::run_game;
 using testing::temp_folder;
-
-std::string script(const char* name) { return std::string(GRIM_E2E_SCRIPTS) + "/" + name; }
+using testing::e2e_script;
 
 TEST(gate_e2e, the_first_monster_placed_in_slot_1_is_there_after_a_restart) {
     temp_folder data("gate");
-    auto first = run_game(script("gate_first_monster.txt"), data.path);
+    auto first = run_game(e2e_script("gate_first_monster.txt"), data.path);
     ASSERT_EQ(first.exit_code, 0) << first.output;
     {
         memory_log_sink log;
@@ -25,7 +24,7 @@ TEST(gate_e2e, the_first_monster_placed_in_slot_1_is_there_after_a_restart) {
         EXPECT_EQ(store.kind_of("SLOT_1_MONSTER_SKILL_STRING"), stored_kind::text);
         EXPECT_EQ(store.get_int("SLOT_2_MONSTER_NUM"), 0);
     }
-    auto second = run_game(script("gate_first_monster_again.txt"), data.path);
+    auto second = run_game(e2e_script("gate_first_monster_again.txt"), data.path);
     EXPECT_EQ(second.exit_code, 0) << second.output;
 }
 

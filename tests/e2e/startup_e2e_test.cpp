@@ -10,12 +10,11 @@ namespace {
 
 using testing::run_game;
 using testing::temp_folder;
-
-std::string script(const char* name) { return std::string(GRIM_E2E_SCRIPTS) + "/" + name; }
+using testing::e2e_script;
 
 TEST(startup_e2e, a_new_game_saves_on_quit_and_loads_again) {
     temp_folder data("new-game");
-    auto first = run_game(script("new_game.txt"), data.path);
+    auto first = run_game(e2e_script("new_game.txt"), data.path);
     ASSERT_EQ(first.exit_code, 0) << first.output;
     {
         memory_log_sink log;
@@ -29,9 +28,9 @@ TEST(startup_e2e, a_new_game_saves_on_quit_and_loads_again) {
         store.set_string("GOLD_TOTAL", "5000.5");
         store.set_int("GEM_TOTAL", 12);
     }
-    auto second = run_game(script("saved_game.txt"), data.path);
+    auto second = run_game(e2e_script("saved_game.txt"), data.path);
     EXPECT_EQ(second.exit_code, 0) << second.output;
-    auto wipe = run_game(script("wipe.txt"), data.path);
+    auto wipe = run_game(e2e_script("wipe.txt"), data.path);
     EXPECT_EQ(wipe.exit_code, 0) << wipe.output;
 }
 

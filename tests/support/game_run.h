@@ -29,6 +29,11 @@ inline game_run run_game(const std::string& script_file, const std::filesystem::
     return r;
 }
 
+#ifdef GRIM_E2E_SCRIPTS
+// A driver script of tests/e2e/scripts.
+inline std::string e2e_script(const char* name) { return std::string(GRIM_E2E_SCRIPTS) + "/" + name; }
+#endif
+
 // A fresh folder for one test's saved game, removed afterwards.
 struct temp_folder {
     std::filesystem::path path;
