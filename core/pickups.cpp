@@ -75,7 +75,11 @@ vec3 mana_script::target() const { return effect_manager::mana_col_obj_Vector3; 
 vec3 gem_script::target() const { return effect_manager::gem_col_obj_Vector3; }
 
 void gold_script::credit() {
-    if (auto* gm = game_manager_script::game_manager_script_singleton) gm->gold_drop_plus();
+    auto* gm = game_manager_script::game_manager_script_singleton;
+    if (gm == nullptr) return;
+    ++coins_paid;
+    gold_paid += gm->get_gold_final;
+    gm->gold_drop_plus();
 }
 
 void mana_script::credit() {

@@ -5,6 +5,7 @@
 // Each is a component on a scene object with a 2D body, made once with the scene and reused from
 // the effect manager's pools. A pickup is free while its component is disabled. Its routine runs
 // on the effect manager, so hiding the pickup (as a duel does) never stops it: it still credits.
+#include "platform/decimal_number.h"
 #include "platform/engine.h"
 #include "platform/geometry.h"
 #include "platform/routine.h"
@@ -36,6 +37,11 @@ protected:
 
 class gold_script : public pickup_script {
 public:
+    // What this coin has paid over all its flights: how many landings, and the coin value held
+    // at each (before an opened box's multiplier). Kept for the battle's accounts; the game never reads it.
+    int coins_paid = 0;
+    decimal_number gold_paid = 0;
+
     routine gold_corou() { return pickup_corou(); }
 
 protected:
