@@ -1,13 +1,23 @@
-// One steady frame of the stage battle with damage numbers and pickups in flight, and what a hit
-// costs. The attack loops are driven by hand here: every few frames a hit shows its number, shakes
-// the castle, takes its damage and drops a coin, as a slot monster's hit does; castles fall and pay.
+// The stage battle: one steady frame, what a hit costs, and an hour of play as fast as it goes.
 //
-// Counted heap allocations:
-//  - allocs_per_steady_frame: frames with numbers, coins, mana and shakes in flight and no new
-//    hit. The target is none: pools and numbers reuse their scene objects. allocs_per_idle_frame
-//    is the same scene with nothing in flight: what the frame costs without the battle's effects.
-//  - allocs_per_hit: a hit starts routines (its number's animation, the castle shake, the coin's
-//    flight), and starting a routine allocates its coroutine frame and its scheduler entry.
+//  - BM_battle_attack_loops_frame: a saved game with all eight slots filled; the slot monsters'
+//    own attack loops hit the castle, numbers float, coins and mana fly, castles fall and pay.
+//    One frame of that, after two minutes of warming up (target: under 20 µs), and the heap
+//    allocations per frame (target: none; routine starts reuse freed coroutine frames and
+//    scheduler entries, pools and numbers reuse their scene objects). With argument 1 the gold
+//    is a late game's, 21 digits and a fraction.
+//  - BM_battle_one_hour: a stronger team for 3,600 s of game time in 1/60 s frames, as fast as
+//    the machine runs it; game_seconds_per_second is the speed (target: at least 1,000).
+//  - BM_battle_steady_frame and BM_battle_hit: the same field driven by hand, every few frames a
+//    burst of hits, a fallen castle's drops and a mana drop; and the cost of one hit's calls.
+//
+// What still allocates in a warm battle: the skeleton's queue of animations (each attack queues
+// "idle" behind "attack" in a std::deque, which takes a new block every dozen entries: about one
+// allocation per 250 frames with eight slots), and, with a late game's gold, the gold counter's
+// text at each coin's landing (the decimal's text outgrows a string's in-place room).
+//
+// The headless backend records every sound it is asked to play; the benchmarks empty that record
+// now and then (keeping its room) so that the recording itself does not grow during a measurement.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -24,6 +34,10 @@
 
 namespace {
 
+using gm = grim::game_manager_script;
+
+constexpr int frames_per_second = 60;
+
 struct battle_world {
     grim::component_registry registry;
     std::unique_ptr<grim::headless_host> host;
@@ -33,50 +47,132 @@ struct battle_world {
     const std::string damage_text = "1.2K";
     const grim::decimal_number damage{1200};
 
-    battle_world() {
+    // A saved game at `stage` with `gold`; with `monster` > 0 every slot holds that monster and fights.
+    explicit battle_world(int stage, int monster = 0, const char* gold = "0") {
         grim::register_game(registry);
         registry.reset_game_state();
         grim::headless_options o;
         o.scene_dir = std::string(GRIM_ASSET_DIR) + "/scenes";
         host = std::make_unique<grim::headless_host>(registry, std::move(o));
+        grim::preference_store& saved = host->store();
+        saved.set_int("PLAYER_LV", 1);
+        saved.set_string("GOLD_TOTAL", gold);
+        saved.set_string("MANA_TOTAL", "0");
+        saved.set_int("GAME_STAGE", stage);
+        saved.set_int("SLOT_LOCK_CHK", 4);
+        for (int n = 1; n <= grim::slot_count && monster > 0; ++n) {
+            const std::string key = "SLOT_" + std::to_string(n) + "_MONSTER_";
+            saved.set_int(key + "NUM", monster);
+            saved.set_int(key + "LV", 1);
+            saved.set_string(key + "SKILL_STRING", "");
+        }
         if (auto err = host->eng().load_scene_now("play")) throw std::runtime_error(*err);
         host->frame();
         castle = host->eng().find("castle")->get_component<grim::castle_script>();
         numbers = host->eng().find("canvas_damage_num")->get_component<grim::damage_num_script>();
         effects = grim::effect_manager::effect_manager_singlton;
-        grim::game_manager_script::game_stage = 40;
-        castle->castle_next();
     }
 
-    // One slot monster's hit on the main field.
+    void frame() {
+        host->frame();
+        auto& shots = host->audio().one_shots;
+        if (shots.size() > 4096) shots.clear();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+
+    // One slot monster's hit on the main field, by hand.
     void hit() {
         numbers->damage_start(damage_text);
         castle->castle_hp_set(damage);
         castle->gold_1_drop();
     }
 
-    // Fills the field: a burst of hits, a fallen castle's drops and a mana drop.
+    // Fills the field by hand: a burst of hits, a fallen castle's drops and a mana drop.
     void burst() {
         for (int i = 0; i < 8; ++i) hit();
         effects->gold_drop(12);
         effects->mana_drop(3);
     }
+
+    int numbers_shown() const {
+        int n = 0;
+        for (grim::game_object* o : numbers->damage_num_obj) n += o->active_self() ? 1 : 0;
+        return n;
+    }
 };
+
+// Monster 10 in every slot at stage 20: a castle falls every few seconds; from stage 21 the boss
+// outlasts its timer and castle 9 is farmed, so the steady frame has falls, drops and boss timers.
+constexpr int fight_stage = 20;
+constexpr int fight_monster = 10;
+// For the hour, monster 20 in every slot: the field climbs some sixty stages, bosses and all.
+constexpr int climb_monster = 20;
+constexpr const char* late_game_gold = "123456789012345678901.25";
+
+// Argument 1: a late game's gold, whose text is longer than a string keeps in place.
+void BM_battle_attack_loops_frame(benchmark::State& state) {
+    battle_world w(fight_stage, fight_monster, state.range(0) == 0 ? "0" : late_game_gold);
+    w.frames(120 * frames_per_second);   // past every first allocation of the battle's paths
+    long frames = 0, allocs = 0, coins = 0, numbers = 0;
+    for (auto _ : state) {
+        const long before = grim::bench::allocations.load();
+        w.frame();
+        allocs += grim::bench::allocations.load() - before;
+        coins += w.effects->gold_busy_count();
+        numbers += w.numbers_shown();
+        ++frames;
+    }
+    const auto per_frame = [frames](long v) { return static_cast<double>(v) / static_cast<double>(frames); };
+    state.counters["allocs_per_frame"] = per_frame(allocs);
+    state.counters["coins_in_flight"] = per_frame(coins);
+    state.counters["numbers_shown"] = per_frame(numbers);
+    state.counters["stage"] = gm::game_stage;
+}
+BENCHMARK(BM_battle_attack_loops_frame)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1);
+
+void BM_battle_one_hour(benchmark::State& state) {
+    constexpr int game_seconds = 3600;
+    long allocs = 0;
+    int stages_won = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = std::make_unique<battle_world>(fight_stage, climb_monster);
+        const int stage_from = gm::game_stage;
+        const long before = grim::bench::allocations.load();
+        state.ResumeTiming();
+        w->frames(game_seconds * frames_per_second);
+        state.PauseTiming();
+        allocs += grim::bench::allocations.load() - before;
+        stages_won = gm::game_stage - stage_from;
+        w.reset();
+        state.ResumeTiming();
+    }
+    state.counters["game_seconds_per_second"] =
+        benchmark::Counter(static_cast<double>(game_seconds) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["stages_won"] = stages_won;
+    state.counters["allocs_per_game_second"] =
+        static_cast<double>(allocs) / (static_cast<double>(game_seconds) * static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_battle_one_hour)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---- the field driven by hand ----
 
 // The same scene with nothing in flight, for comparison.
 double idle_allocs_per_frame(battle_world& w) {
-    for (int i = 0; i < 200; ++i) w.host->frame();
+    w.frames(200);
     const long before = grim::bench::allocations.load();
-    for (int i = 0; i < 100; ++i) w.host->frame();
+    w.frames(100);
     return static_cast<double>(grim::bench::allocations.load() - before) / 100.0;
 }
 
 void BM_battle_steady_frame(benchmark::State& state) {
-    battle_world w;
+    battle_world w(40);
     const double idle = idle_allocs_per_frame(w);
     for (int i = 0; i < 200; ++i) {   // past every first allocation of the scene's paths
         if (i % 30 == 0) w.burst();
-        w.host->frame();
+        w.frame();
     }
     long frames = 0, allocs = 0;
     int since_burst = 0;
@@ -88,7 +184,7 @@ void BM_battle_steady_frame(benchmark::State& state) {
             state.ResumeTiming();
         }
         const long before = grim::bench::allocations.load();
-        w.host->frame();
+        w.frame();
         allocs += grim::bench::allocations.load() - before;
         ++frames;
     }
@@ -98,11 +194,13 @@ void BM_battle_steady_frame(benchmark::State& state) {
 }
 BENCHMARK(BM_battle_steady_frame)->Unit(benchmark::kMicrosecond);
 
+// A hit starts routines (its number's animation, the castle shake, the coin's flight); once warm,
+// their coroutine frames and scheduler entries come from what earlier routines freed.
 void BM_battle_hit(benchmark::State& state) {
-    battle_world w;
+    battle_world w(40);
     for (int i = 0; i < 200; ++i) {
         w.hit();
-        w.host->frame();
+        w.frame();
     }
     long hits = 0, allocs = 0;
     for (auto _ : state) {
@@ -111,7 +209,7 @@ void BM_battle_hit(benchmark::State& state) {
         allocs += grim::bench::allocations.load() - before;
         ++hits;
         state.PauseTiming();
-        w.host->frame();   // the routines started go on; their frames are not counted here
+        w.frame();   // the routines started go on; their frames are not counted here
         state.ResumeTiming();
     }
     state.counters["allocs_per_hit"] = static_cast<double>(allocs) / static_cast<double>(hits);
