@@ -125,7 +125,7 @@ void game_manager_script::gold_drop_plus_set() {
 void game_manager_script::gold_drop_plus() {
     decimal_number v = get_gold_final;
     if (effect_manager::box_open_gold_bool)
-        v = v * decimal_number(game_stage + 2 * monster_num_total_plus);
+        v = v * decimal_number(static_cast<std::int64_t>(game_stage) + 2 * static_cast<std::int64_t>(monster_num_total_plus));
     gold_total += v;
     if (game_manager_script_singleton != nullptr) game_manager_script_singleton->game_gold_set();
 }

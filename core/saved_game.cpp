@@ -87,7 +87,11 @@ void game_manager_script::load_game() {
         slot(n).monster_num =
             checked(e, key.c_str(), store.get_int(key), 0, [](int v) { return v >= 0 && v <= monster_count; });
     }
-    for (int n = 1; n <= slot_count; ++n) slot(n).monster_lv = store.get_int(slot_key(n, "LV"));
+    // Levels feed integer products of the slot formula; no play reaches a million.
+    for (int n = 1; n <= slot_count; ++n) {
+        const std::string key = slot_key(n, "LV");
+        slot(n).monster_lv = checked(e, key.c_str(), store.get_int(key), 0, [](int v) { return v >= 0 && v <= 1000000; });
+    }
 
     skill_buy_string = store.get_string("SKILL_BUY_STRING");
 

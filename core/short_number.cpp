@@ -1,9 +1,9 @@
 // The short text of a large number: below 100000 the integer, above it four digits and a suffix.
 #include <algorithm>
-#include <string_view>
+#include <charconv>
+#include <string>
 
 #include "core/game_manager_script.h"
-#include "platform/number_text.h"
 
 namespace grim {
 
@@ -24,36 +24,41 @@ constexpr band bands[] = {
 constexpr int integer_last_band = 13;   // 64-bit integers stop at "P"
 constexpr int decimal_last_band = 22;   // decimals go on to "B"
 
-// `digits`: the integer part's digits of a number of at least 1.
-std::string shorten(std::string_view digits, int last_band) {
-    const int k = static_cast<int>(digits.size());
-    if (k <= 5) return std::string(digits);
-    const int index = std::min(k - 6, last_band);
-    const band& b = bands[index];
-    std::string out(digits.substr(0, 4));
-    if (b.digits_before_point < 4) out.insert(static_cast<std::size_t>(b.digits_before_point), ".");
-    return out + b.suffix;
+// Cuts `text`, whose first `k` characters are the integer part's digits of a number of at
+// least 1, to its short form in place.
+void shorten(std::string& text, std::size_t k, int last_band) {
+    if (k <= 5) {
+        text.resize(k);
+        return;
+    }
+    const band& b = bands[std::min(static_cast<int>(k) - 6, last_band)];
+    text.resize(4);
+    if (b.digits_before_point < 4) text.insert(static_cast<std::size_t>(b.digits_before_point), 1, '.');
+    text += b.suffix;
 }
 
 }  // namespace
 
+// Both write into number_string's own space, so that a counter refreshed at every coin allocates nothing.
 void game_manager_script::number_string_change(std::int64_t number) {
-    number_string = int64_text(number);
     if (number < 1) {
         number_string = "0";
         return;
     }
-    number_string = shorten(number_string, integer_last_band);
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    number_string.assign(digits, static_cast<std::size_t>(end - digits));
+    shorten(number_string, number_string.size(), integer_last_band);
 }
 
 void game_manager_script::number_string_change_gold(const decimal_number& number) {
-    number_string = number.to_string();
     if (number < decimal_number(1)) {
         number_string = "0";
         return;
     }
+    number.write_text(number_string);
     const auto point = number_string.find('.');
-    number_string = shorten(std::string_view(number_string).substr(0, point), decimal_last_band);
+    shorten(number_string, point == std::string::npos ? number_string.size() : point, decimal_last_band);
 }
 
 }  // namespace grim

@@ -564,6 +564,12 @@ std::int32_t decimal_number::to_int32() const noexcept {
 // ---- text -----------------------------------------------------------------------------------
 
 std::string decimal_number::to_string() const {
+    std::string out;
+    write_text(out);
+    return out;
+}
+
+void decimal_number::write_text(std::string& out) const {
     // The mantissa's digits (at most 29), as two 64-bit halves of 10^19.
     constexpr std::uint64_t e19 = 10000000000000000000ull;
     const u128 m = A::mantissa(*this);
@@ -586,12 +592,12 @@ std::string decimal_number::to_string() const {
     const auto count = static_cast<std::size_t>(end - digits);
     const auto s = static_cast<std::size_t>(scale());
 
-    std::string out;
+    out.clear();
     out.reserve(count + s + 3);
     if (sign_bit_set() && m != 0) out.push_back('-');
     if (s == 0) {
         out.append(digits, count);
-        return out;
+        return;
     }
     if (count <= s) {
         out.append("0.");
@@ -602,7 +608,6 @@ std::string decimal_number::to_string() const {
         out.push_back('.');
         out.append(digits + (count - s), s);
     }
-    return out;
 }
 
 std::optional<decimal_number> decimal_number::parse(std::string_view text) noexcept {

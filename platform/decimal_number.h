@@ -119,6 +119,8 @@ public:
 
     // "-12.3400", "0.5", "7". Locale-free; a negative zero writes no sign.
     std::string to_string() const;
+    // The same text into `out`, reusing its space (no allocation once it is large enough).
+    void write_text(std::string& out) const;
     // Reads exactly that form back: optional "-", one or more digits, and
     // optionally "." with 1 to 28 digits; the scale is the number of fraction
     // digits. Anything else (spaces, "+", exponents, grouping, a comma, a

@@ -219,7 +219,7 @@ void skeleton_animation::update() {
             // A queued entry starts when the current one ends (a loop ends each cycle), after its delay.
             if (t.time >= len + next.delay) {
                 t.current = next;
-                t.queue.pop_front();
+                t.queue.erase(t.queue.begin());
                 t.time = 0;
                 t.complete = false;
             }

@@ -1,7 +1,6 @@
 #pragma once
 // World components: sprite renderers, 2D bodies, particles, audio, skeletons and the camera.
 // World positions are world units with y up; the camera shows ortho_size units above and below its centre.
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,7 +111,7 @@ public:
         entry current;
         float time = 0;
         bool complete = false;
-        std::deque<entry> queue;
+        std::vector<entry> queue;   // in order; its space is reused, so queueing allocates nothing once warm
     };
 
     std::string skin;

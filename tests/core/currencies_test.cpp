@@ -96,6 +96,19 @@ TEST_F(currencies_test, coin_value) {
     EXPECT_EQ(hub->boss_gold_int, 2);
 }
 
+TEST_F(currencies_test, the_box_multiplier_does_not_wrap_at_far_stages) {
+    gm::slot(1).monster_num = 55;
+    gm::game_stage = 2147483600;   // stage + 2 × 110 passes the 32-bit range
+    gm::game_sub_stage = 1;
+    effect_manager::box_open_gold_bool = true;
+    hub->gold_drop_plus_set();
+    const decimal_number expected = hub->get_gold_final * decimal_number(std::int64_t{2147483600} + 220);
+    gm::gold_total = 0;
+    hub->gold_drop_plus();
+    EXPECT_EQ(gm::gold_total, expected);
+    EXPECT_FALSE(gm::gold_total.is_negative());
+}
+
 TEST_F(currencies_test, blinks) {
     auto& gold = g.get<ui_text>("gold_total_text");
     const color red{1, 0, 0, 1}, white{1, 1, 1, 1};

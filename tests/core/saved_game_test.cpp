@@ -152,6 +152,8 @@ TEST(load_game, out_of_range_and_unreadable_values_take_their_defaults) {
     const row rows[] = {
         {"SLOT_2_MONSTER_NUM", true, "", 99, [] { EXPECT_EQ(gm::slot(2).monster_num, 0); }},
         {"SLOT_2_MONSTER_NUM", true, "", -1, [] { EXPECT_EQ(gm::slot(2).monster_num, 0); }},
+        {"SLOT_2_MONSTER_LV", true, "", -3, [] { EXPECT_EQ(gm::slot(2).monster_lv, 0); }},
+        {"SLOT_2_MONSTER_LV", true, "", 2147483647, [] { EXPECT_EQ(gm::slot(2).monster_lv, 0); }},
         {"SLOT_2_MONSTER_SKILL_STRING", false, "abz", 0, [] { EXPECT_EQ(gm::slot(2).monster_skill_string, ""); }},
         {"SLOT_2_MONSTER_SKILL_STRING", false, "abcf", 0, [] { EXPECT_EQ(gm::slot(2).monster_skill_string, ""); }},
         {"SLOT_2_MONSTER_SKILL_STRING", false, "abcde", 0, [] { EXPECT_EQ(gm::slot(2).monster_skill_string, ""); }},
