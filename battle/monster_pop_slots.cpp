@@ -56,8 +56,6 @@ void play(void (sound_script::*what)()) {
     if (sound_script* s = sound_script::sound_singleton) (s->*what)();
 }
 
-std::string slot_key(int n, const char* what) { return "SLOT_" + std::to_string(n) + "_MONSTER_" + what; }
-
 // Where the compare pop-up's attack icons stand for attack texts of 1 to 5 characters.
 constexpr float left_icon_x[] = {-146, -156, -166, -176, -186};
 constexpr float right_icon_x[] = {90, 80, 70, 60, 50};
@@ -339,9 +337,9 @@ void monster_pop_script::slot_change() {
     s.monster_num = monster_script::monster_num;
     s.monster_skill_string = monster_script::monster_skill;
     preference_store& store = eng().store();
-    store.set_string(slot_key(n, "SKILL_STRING"), s.monster_skill_string);
-    store.set_int(slot_key(n, "NUM"), s.monster_num);
-    store.set_int(slot_key(n, "LV"), s.monster_lv);
+    store.set_string(slot_store_key(n, "SKILL_STRING"), s.monster_skill_string);
+    store.set_int(slot_store_key(n, "NUM"), s.monster_num);
+    store.set_int(slot_store_key(n, "LV"), s.monster_lv);
     monster_script::slot_num_average[i] = 0;
     monster_script::slot_atk_average[i] = 0;
 

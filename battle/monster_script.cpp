@@ -52,7 +52,7 @@ void monster_script::start() {
     set_gate_skin_default();
     show_star_sprite(0);
     monster_regist_btn_obj->set_active(false);
-    slot_1_monster_num_load = eng().store().get_int("SLOT_1_MONSTER_NUM");
+    slot_1_monster_num_load = eng().store().get_int(slot_store_key(1, "NUM"));
     if (slot_1_monster_num_load == 0 && game_manager_script::player_lv == 0) tutorial_set_open(1);
 }
 

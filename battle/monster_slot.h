@@ -28,4 +28,9 @@ struct monster_slot {
 
 using slot_array = std::array<monster_slot, slot_count>;
 
+// The stored key of one of slot n's fields: "SLOT_n_MONSTER_" followed by "NUM", "LV" or "SKILL_STRING".
+inline std::string slot_store_key(int n, const char* what) {
+    return "SLOT_" + std::to_string(n) + "_MONSTER_" + what;
+}
+
 }  // namespace grim

@@ -22,7 +22,6 @@ namespace {
 
 const char* const tower_letters = "ABCDE";
 
-std::string slot_key(int n, const char* what) { return "SLOT_" + std::to_string(n) + "_MONSTER_" + what; }
 std::string skill_level_key(int n) { return "SKILL_" + std::to_string(n) + "_LEVEL"; }
 std::string tower_key(int i) { return std::string("TOWER_") + tower_letters[i] + "_BEST_INT"; }
 
@@ -79,17 +78,17 @@ void game_manager_script::load_game() {
     slot_lock_chk = store.get_int("SLOT_LOCK_CHK");
 
     for (int n = 1; n <= slot_count; ++n) {
-        const std::string key = slot_key(n, "SKILL_STRING");
+        const std::string key = slot_store_key(n, "SKILL_STRING");
         slot(n).monster_skill_string = checked(e, key.c_str(), store.get_string(key), std::string(), letters_ok);
     }
     for (int n = 1; n <= slot_count; ++n) {
-        const std::string key = slot_key(n, "NUM");
+        const std::string key = slot_store_key(n, "NUM");
         slot(n).monster_num =
             checked(e, key.c_str(), store.get_int(key), 0, [](int v) { return v >= 0 && v <= monster_count; });
     }
     // Levels feed integer products of the slot formula; no play reaches a million.
     for (int n = 1; n <= slot_count; ++n) {
-        const std::string key = slot_key(n, "LV");
+        const std::string key = slot_store_key(n, "LV");
         slot(n).monster_lv = checked(e, key.c_str(), store.get_int(key), 0, [](int v) { return v >= 0 && v <= 1000000; });
     }
 
@@ -197,9 +196,9 @@ void game_manager_script::save_game() {
     store.set_int("PVP_WIN", pvp_win);
     store.set_int("SLOT_LOCK_CHK", slot_lock_chk);
     for (int n = 1; n <= slot_count; ++n) {
-        store.set_string(slot_key(n, "SKILL_STRING"), slot(n).monster_skill_string);
-        store.set_int(slot_key(n, "NUM"), slot(n).monster_num);
-        store.set_int(slot_key(n, "LV"), slot(n).monster_lv);
+        store.set_string(slot_store_key(n, "SKILL_STRING"), slot(n).monster_skill_string);
+        store.set_int(slot_store_key(n, "NUM"), slot(n).monster_num);
+        store.set_int(slot_store_key(n, "LV"), slot(n).monster_lv);
     }
     store.set_string("SKILL_SET_MAIN", skill_set_main);
     store.set_string("SKILL_SET_MAP", skill_set_map);
