@@ -6,6 +6,7 @@
 #include "battle/monster_catalogue.h"
 #include "battle/monster_pop_script.h"
 #include "battle/monster_script.h"
+#include "battle/scene_family.h"
 #include "core/btn_script.h"
 #include "core/game_manager_script.h"
 #include "core/sound_script.h"
@@ -18,33 +19,11 @@ namespace grim {
 
 namespace {
 
-template <class T, std::size_t N>
-void bind_row(field_binder& b, std::string_view field, std::array<T*, N>& out) {
-    std::vector<T*> got;
-    b.component_refs(field, got);
-    if (got.size() != N) {
-        if (b.has(field)) b.fail(field, "must name " + std::to_string(N) + " objects");
-        return;
-    }
-    std::copy(got.begin(), got.end(), out.begin());
-}
-
-template <std::size_t N>
-void bind_objects(field_binder& b, std::string_view field, std::array<game_object*, N>& out) {
-    std::vector<game_object*> got;
-    b.objects(field, got);
-    if (got.size() != N) {
-        if (b.has(field)) b.fail(field, "must name " + std::to_string(N) + " objects");
-        return;
-    }
-    std::copy(got.begin(), got.end(), out.begin());
-}
-
 // Nine panels of four letter places, written panel by panel.
 template <class T>
 void bind_letter_row(field_binder& b, std::string_view field, monster_pop_script::letter_row<T>& out) {
     std::array<T*, panel_count * letter_places> flat{};
-    bind_row(b, field, flat);
+    bind_list(b, field, flat);
     for (std::size_t i = 0; i < flat.size(); ++i) out[i / letter_places][i % letter_places] = flat[i];
 }
 
@@ -84,22 +63,22 @@ void monster_pop_script::bind_fields(field_binder& b) {
     b.component_ref("main_monstter_atk_text", main_monstter_atk_text);
     b.component_ref("main_monstter_skill_text", main_monstter_skill_text);
     b.object("slot_0_obj", slot_0_obj);
-    bind_row(b, "slot_monster_name_text", slot_monster_name_text);
-    bind_row(b, "slot_monster_thum_Image", slot_monster_thum_Image);
-    bind_row(b, "slot_monster_star_Image", slot_monster_star_Image);
-    bind_row(b, "slot_monster_lv_text", slot_monster_lv_text);
-    bind_row(b, "slot_monster_atk_text", slot_monster_atk_text);
-    bind_row(b, "slot_monster_skill_text", slot_monster_skill_text);
-    bind_objects(b, "skill_detail", skill_detail);
+    bind_list(b, "slot_monster_name_text", slot_monster_name_text);
+    bind_list(b, "slot_monster_thum_Image", slot_monster_thum_Image);
+    bind_list(b, "slot_monster_star_Image", slot_monster_star_Image);
+    bind_list(b, "slot_monster_lv_text", slot_monster_lv_text);
+    bind_list(b, "slot_monster_atk_text", slot_monster_atk_text);
+    bind_list(b, "slot_monster_skill_text", slot_monster_skill_text);
+    bind_list(b, "skill_detail", skill_detail);
     bind_letter_row(b, "skill_icon", skill_icon);
     bind_letter_row(b, "skill_icon_detail", skill_icon_detail);
     bind_letter_row(b, "skill_num", skill_num);
-    bind_row(b, "slot_monster_bg_white_Image", slot_monster_bg_white_Image);
-    bind_objects(b, "slot_hide", slot_hide);
-    bind_objects(b, "slot_set_btn", slot_set_btn);
-    bind_objects(b, "slot_change_btn", slot_change_btn);
-    bind_objects(b, "slot_upgrade_btn", slot_upgrade_btn);
-    bind_objects(b, "monster_arrow_obj", monster_arrow_obj);
+    bind_list(b, "slot_monster_bg_white_Image", slot_monster_bg_white_Image);
+    bind_list(b, "slot_hide", slot_hide);
+    bind_list(b, "slot_set_btn", slot_set_btn);
+    bind_list(b, "slot_change_btn", slot_change_btn);
+    bind_list(b, "slot_upgrade_btn", slot_upgrade_btn);
+    bind_list(b, "monster_arrow_obj", monster_arrow_obj);
     b.object("monster_change_pop", monster_change_pop);
     b.component_ref("monster_change_pop_star_sprite_script", monster_change_pop_star_sprite_script);
     b.component_ref("monster_change_thum_left", monster_change_thum_left);

@@ -4,6 +4,7 @@
 #include "battle/castle_script.h"
 #include "battle/damage_num_script.h"
 #include "battle/monster_catalogue.h"
+#include "battle/scene_family.h"
 #include "core/btn_script.h"
 #include "core/game_manager_script.h"
 #include "platform/preference_store.h"
@@ -36,11 +37,7 @@ void monster_script::bind_fields(field_binder& b) {
     b.component_ref("damage_num_set_damage_num_script", damage_num_set_damage_num_script);
     b.component_ref("pvp_pop_pvp_script", pvp_pop_pvp_script);
 
-    std::vector<skeleton_animation*> row;
-    b.component_refs("monster_SkeletonAnimation", row);
-    if (!row.empty() && row.size() != monster_SkeletonAnimation.size())
-        b.fail("monster_SkeletonAnimation", "must name one skeleton per slot, 8 in all");
-    for (std::size_t i = 0; i < row.size() && i < monster_SkeletonAnimation.size(); ++i) monster_SkeletonAnimation[i] = row[i];
+    bind_list(b, "monster_SkeletonAnimation", monster_SkeletonAnimation);
 }
 
 // When the scene starts: an empty gate, its buttons put away, and the first tutorial panel for a new player.

@@ -1,11 +1,14 @@
 #pragma once
 // A family of like objects (the coin pool, the damage-number slots, the castle looks) is written
 // once in the scene as the children of one object, made with "repeat". The component names that
-// parent in one field and keeps the members in an array, in child order.
+// parent in one field and keeps the members in an array, in child order. A family spread over the
+// scene (the slot panels' texts, the slot skeletons) is named instead as a list of its objects.
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/scene_fields.h"
@@ -44,6 +47,23 @@ void bind_family(field_binder& b, std::string_view field, std::array<T*, N>& out
             return;
         }
     }
+}
+
+// A family named in the field as a list of exactly N objects, or of the component T on each.
+// A field that is absent is reported by the binder; one with a wrong count is reported here.
+template <class T, std::size_t N>
+void bind_list(field_binder& b, std::string_view field, std::array<T*, N>& out) {
+    std::vector<T*> got;
+    if constexpr (std::is_same_v<T, game_object>) {
+        b.objects(field, got);
+    } else {
+        b.component_refs(field, got);
+    }
+    if (got.size() != N) {
+        if (b.has(field)) b.fail(field, "must name " + std::to_string(N) + " objects");
+        return;
+    }
+    for (std::size_t i = 0; i < N; ++i) out[i] = got[i];
 }
 
 }  // namespace grim
