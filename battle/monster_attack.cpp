@@ -22,9 +22,6 @@ namespace {
 
 using gm = game_manager_script;
 
-// A percent source as a factor: p × 0.010001 in 32-bit float, then 7 significant digits.
-decimal_number percent_factor(float p) { return decimal_number(p * 0.010001f); }
-
 // Where the hit flash shows at the attacking monster of slot n, on the field and on the map.
 struct flash_place {
     float field_x, field_y, map_x, map_y;

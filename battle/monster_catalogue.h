@@ -38,4 +38,7 @@ std::optional<color> star_color(int stars);
 // The star factor of an attack: 1 + 0.5 per star above the first, as an exact decimal.
 std::optional<decimal_number> star_factor(int stars);
 
+// A percent bonus as a factor of an attack: p × 0.010001 in 32-bit float, kept to 7 significant digits.
+inline decimal_number percent_factor(float p) { return decimal_number(p * 0.010001f); }
+
 }  // namespace grim

@@ -20,9 +20,6 @@ namespace {
 
 const char* const middle_dot = "\xC2\xB7";
 
-// A percent source as a factor: p × 0.010001 in 32-bit float, then 7 significant digits.
-decimal_number percent_factor(float p) { return decimal_number(p * 0.010001f); }
-
 text_script* texts() { return text_script::text_script_singlton; }
 
 // The icon and amount shown for a letter in places 1 to 3, by the monster's letter count.
