@@ -34,7 +34,7 @@ std::span<const float> shake_pattern(int num) {
 constexpr float castle_shake_steps[] = {-0.02f, 0.035f, -0.035f, 0.02f};
 
 // Where each slot's monster stands, for its placement burst.
-constexpr vec3 slot_places[8] = {
+constexpr vec3 slot_places[slot_count] = {
     {-1.5f, 3.2f, -6.5f}, {1.5f, 3.2f, -6.5f},   {-2.1f, 4.2f, -4.7f},  {2.1f, 4.2f, -6.4f},
     {-2.55f, 2.8f, -6.55f}, {2.55f, 2.8f, -6.55f}, {-2.9f, 3.7f, -4.8f}, {2.9f, 3.7f, -6.4f},
 };
@@ -215,7 +215,8 @@ void effect_manager::hit_act_play(float x, float y) {
 }
 
 void effect_manager::monster_set_effect_start(int num) {
-    if (num >= 1 && num <= 8) particle_monster_set_ParticleSystem->object().local_position = slot_places[num - 1];
+    if (game_manager_script::slot_number_ok(num))
+        particle_monster_set_ParticleSystem->object().local_position = slot_places[num - 1];
     particle_monster_set_ParticleSystem->play();
     particle_aura_ParticleSystem->play();
 }

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "battle/monster_catalogue.h"
 #include "battle/monster_script.h"
 #include "core/game_manager_script.h"
 #include "platform/preference_store.h"
@@ -27,7 +28,7 @@ constexpr const char* english_monster_names[] = {
     "Anubis",           "Pharaoh",          "Turtle king",     "Elite Frog",      "Giant Crab",
     "Abyss creature",   "Kraken",           "Reptilia",        "Dimension Golem", "Lord of the Abyss",
 };
-static_assert(std::size(english_monster_names) == 55);
+static_assert(std::size(english_monster_names) == monster_count);
 
 const char* const middle_dot = "\xC2\xB7";
 
@@ -62,7 +63,7 @@ void text_script::game_language_set() {
 
 void text_script::monster_name_set(int num) {
     set_text(text_monster_persent, std::to_string(monster_script::monster_win_ran_next) + "%");
-    if (num >= 1 && num <= 55) {
+    if (monster_number_ok(num)) {
         select_monster_name = std::to_string(num) + ". " + english_monster_names[num - 1];
     } else if (num != 0) {
         eng().log().line("monster_name_set: monster number " + std::to_string(num) + " is not 1 to 55; name kept");
