@@ -101,7 +101,7 @@ routine monster_script::monster_atk_start(int n) {
         if (!pvp_script::pvp_start_bool) {
             if (critical) monster_hit_and_damage_cri(n);
             else monster_hit_and_damage(n);
-            if (gm::game_state != "pvp" && gm::game_state == "wait_ad") slot_atk_average[i] += monster_damage;
+            if (gm::game_state == "wait_ad") slot_atk_average[i] += monster_damage;
             const flash_place& f = flash_places[i];
             const bool on_map = gm::game_state == "map";
             hit_effect_x_pos = on_map ? f.map_x : f.field_x;
