@@ -126,13 +126,13 @@ void skeleton_animation::bind_fields(field_binder& b) {
     b.colour("tint", tint, field_need::optional);
     // The length of each animation in seconds, written "idle=1, attack=0.4"; 1 s when not named.
     if (b.has("animation_lengths")) {
-        std::string spec;
-        b.text("animation_lengths", spec);
+        std::string lengths;
+        b.text("animation_lengths", lengths);
         std::size_t pos = 0;
-        while (pos < spec.size()) {
-            std::size_t comma = spec.find(',', pos);
-            if (comma == std::string::npos) comma = spec.size();
-            std::string item = spec.substr(pos, comma - pos);
+        while (pos < lengths.size()) {
+            std::size_t comma = lengths.find(',', pos);
+            if (comma == std::string::npos) comma = lengths.size();
+            std::string item = lengths.substr(pos, comma - pos);
             const std::size_t eq = item.find('=');
             auto trim = [](std::string s) {
                 s.erase(0, s.find_first_not_of(' '));
