@@ -29,6 +29,12 @@ inline constexpr std::string_view empty_gate_skin = "default";
 // Skill letters: the first three come from the first pool, a fourth (5 stars only) from the second.
 inline constexpr std::string_view letter_pool_first = "abcdef";
 inline constexpr std::string_view letter_pool_fourth = "abcde";
+// What a letter gives, in percent. Letters a to f in places 1 to 3 give their step once per letter
+// of the monster (attack, speed, critical damage, critical chance, damage and critical damage per
+// level); a fourth letter a to e gives its amount to the whole team (attack, speed, critical
+// damage, critical chance, stage gold).
+inline constexpr int own_letter_steps[] = {30, 2, 30, 2, 5, 5};
+inline constexpr int team_letter_amounts[] = {30, 2, 30, 2, 30};
 
 inline constexpr int star_min = 1;
 inline constexpr int star_max = 5;

@@ -22,19 +22,13 @@ const char* const middle_dot = "\xC2\xB7";
 
 text_script* texts() { return text_script::text_script_singlton; }
 
-// The icon and amount shown for a letter in places 1 to 3, by the monster's letter count.
+// The icon shown for a letter in places 1 to 3, and for a fourth letter.
 struct letter_icon {
     char letter;
     int icon;
-    int step;   // the amount per letter of the count, in percent
 };
-constexpr letter_icon own_letter_icons[] = {
-    {'a', 1, 30}, {'b', 2, 2}, {'c', 3, 30}, {'d', 4, 2}, {'e', 5, 5}, {'f', 6, 5},
-};
-// A fourth letter's icon and its fixed amount.
-constexpr letter_icon team_letter_icons[] = {
-    {'a', 7, 30}, {'b', 8, 2}, {'c', 9, 30}, {'d', 10, 2}, {'e', 11, 30},
-};
+constexpr letter_icon own_letter_icons[] = {{'a', 1}, {'b', 2}, {'c', 3}, {'d', 4}, {'e', 5}, {'f', 6}};
+constexpr letter_icon team_letter_icons[] = {{'a', 7}, {'b', 8}, {'c', 9}, {'d', 10}, {'e', 11}};
 
 }  // namespace
 
@@ -59,40 +53,41 @@ void monster_pop_script::chk_reset() {
 void monster_pop_script::monster_skill_detail_set(char letter) {
     const int count = static_cast<int>(select_skill_all.size());
     if (game_manager_script::slot_number_ok(set_slot_select)) slot_select_lv = game_manager_script::slot(set_slot_select).monster_lv;
-    int shown = 0;
+    if (letter < 'a' || letter > 'f') {
+        eng().log().line(std::string("monster_skill_detail_set: letter '") + letter + "' is not a to f; ignored");
+        return;
+    }
+    const int shown = own_letter_steps[letter - 'a'] * count;
     switch (letter) {
-        case 'a': chk_monster_power = shown = 30 * count; chk_monster_power_total += chk_monster_power; break;
-        case 'b': chk_monster_speed = shown = 2 * count; chk_monster_speed_total += chk_monster_speed; break;
-        case 'c': chk_monster_cri_power = shown = 30 * count; chk_monster_cri_power_total += chk_monster_cri_power; break;
-        case 'd': chk_monster_cri_rate = shown = 2 * count; chk_monster_cri_rate_total += chk_monster_cri_rate; break;
+        case 'a': chk_monster_power = shown; chk_monster_power_total += chk_monster_power; break;
+        case 'b': chk_monster_speed = shown; chk_monster_speed_total += chk_monster_speed; break;
+        case 'c': chk_monster_cri_power = shown; chk_monster_cri_power_total += chk_monster_cri_power; break;
+        case 'd': chk_monster_cri_rate = shown; chk_monster_cri_rate_total += chk_monster_cri_rate; break;
         case 'e':
-            shown = 5 * count;
             chk_monster_lv_power = slot_select_lv * shown;
             chk_monster_lv_power_total += chk_monster_lv_power;
             break;
-        case 'f':
-            shown = 5 * count;
+        default:
             chk_monster_lv_cri_power = slot_select_lv * shown;
             chk_monster_lv_cri_power_total += chk_monster_lv_cri_power;
             break;
-        default:
-            eng().log().line(std::string("monster_skill_detail_set: letter '") + letter + "' is not a to f; ignored");
-            return;
     }
     text_script::skill_bonus = shown;
     if (text_script* t = texts()) t->skill_text_set(letter);
 }
 
 void monster_pop_script::monster_skill_detail_set_2(char letter) {
+    if (letter < 'a' || letter > 'e') {
+        eng().log().line(std::string("monster_skill_detail_set_2: fourth letter '") + letter + "' is not a to e; ignored");
+        return;
+    }
+    const int amount = team_letter_amounts[letter - 'a'];
     switch (letter) {
-        case 'a': chk_monster_power_total_all += 30; break;
-        case 'b': chk_monster_speed_total_all += 2; break;
-        case 'c': chk_monster_cri_power_total_all += 30; break;
-        case 'd': chk_monster_cri_rate_total_all += 2; break;
-        case 'e': chk_monster_gold_bonus_all += 30; break;
-        default:
-            eng().log().line(std::string("monster_skill_detail_set_2: fourth letter '") + letter + "' is not a to e; ignored");
-            return;
+        case 'a': chk_monster_power_total_all += amount; break;
+        case 'b': chk_monster_speed_total_all += amount; break;
+        case 'c': chk_monster_cri_power_total_all += amount; break;
+        case 'd': chk_monster_cri_rate_total_all += amount; break;
+        default: chk_monster_gold_bonus_all += amount; break;
     }
     if (text_script* t = texts()) t->monster_skill_text_what_2(letter);
 }
@@ -209,7 +204,8 @@ void monster_pop_script::what_set(int count) {
     for (const letter_icon& l : own_letter_icons) {
         if (l.letter != select_what) continue;
         select_skill_icon_num = l.icon;
-        if (count >= 1 && count <= letter_places) select_skill_bonus_string = std::to_string(l.step * count) + "%";
+        if (count >= 1 && count <= letter_places)
+            select_skill_bonus_string = std::to_string(own_letter_steps[l.letter - 'a'] * count) + "%";
         return;
     }
     eng().log().line(std::string("what_set: letter '") + select_what + "' has no icon");
@@ -219,7 +215,7 @@ void monster_pop_script::what_set_2() {
     for (const letter_icon& l : team_letter_icons) {
         if (l.letter != select_what) continue;
         select_skill_icon_num = l.icon;
-        select_skill_bonus_string = std::to_string(l.step) + "%";
+        select_skill_bonus_string = std::to_string(team_letter_amounts[l.letter - 'a']) + "%";
         return;
     }
     eng().log().line(std::string("what_set_2: fourth letter '") + select_what + "' has no icon");

@@ -115,12 +115,11 @@ void text_script::monster_skill_text_set() {
 
 // A letter of the gate monster, described with its amount for the monster's letter count.
 void text_script::monster_skill_text_what(char letter) {
-    static constexpr int factors[] = {30, 2, 30, 2, 5, 5};
     if (letter < 'a' || letter > 'f') {
         eng().log().line(std::string("monster_skill_text_what: letter '") + letter + "' is not a to f; ignored");
         return;
     }
-    skill_bonus = static_cast<int>(monster_script::monster_skill.size()) * factors[letter - 'a'];
+    skill_bonus = static_cast<int>(monster_script::monster_skill.size()) * own_letter_steps[letter - 'a'];
     skill_text_set(letter);
 }
 
