@@ -68,6 +68,10 @@ private:
                 auto r = unary();
                 if (!r || *r == 0) return std::nullopt;
                 *v /= *r;
+            } else if (eat('%')) {
+                auto r = unary();
+                if (!r || *r == 0) return std::nullopt;
+                *v = std::fmod(*v, *r);
             } else {
                 break;
             }

@@ -11,7 +11,7 @@
 //         "object": { "name": "slot_{i}", "pos": ["-315 + 90 * {i}", 0] } } ] }
 //
 // An object's "children" hold its child objects. A repeat writes a family once: "{i}" in any string of the template becomes the index, and a
-// number given as a string is worked out as arithmetic (+ - * / and brackets).
+// number given as a string is worked out as arithmetic (+ - * / %, and brackets).
 #include <functional>
 #include <optional>
 #include <string>
@@ -46,7 +46,7 @@ scene_description parse_scene(std::string_view name, std::string_view text,
 std::vector<std::string> build_scene(const scene_description& desc, scene& target, const component_registry& registry,
                                      asset_catalog& assets, const std::function<void()>& before_wake);
 
-// Arithmetic on a number written as text, as repeats use it ("-315 + 90 * 3").
+// Arithmetic on a number written as text, as repeats use it ("-315 + 90 * 3", "(3 - 1) % 2").
 std::optional<double> evaluate_number(std::string_view expr);
 
 }  // namespace grim

@@ -278,6 +278,8 @@ TEST(scene_arithmetic, numbers_written_as_text) {
     EXPECT_EQ(evaluate_number("-315 + 90 * 3"), -45.0);
     EXPECT_EQ(evaluate_number("(1 + 2) * -2"), -6.0);
     EXPECT_EQ(evaluate_number("7 / 2"), 3.5);
+    EXPECT_EQ(evaluate_number("-267 + 534 * ((4 - 1) % 2)"), 267.0);
+    EXPECT_FALSE(evaluate_number("5 % 0"));
     EXPECT_FALSE(evaluate_number("1 +"));
     EXPECT_FALSE(evaluate_number("2 / 0"));
     EXPECT_FALSE(evaluate_number("{i}"));
