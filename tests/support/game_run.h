@@ -14,10 +14,12 @@ struct game_run {
     std::string output;   // standard output and standard error
 };
 
+// `work_dir`, when given, is the folder the game runs in (where relative screenshot names land).
 inline game_run run_game(const std::string& script_file, const std::filesystem::path& data_dir,
-                         const std::string& extra_args = "") {
-    const std::string cmd = std::string("'") + GRIM_GAME_BINARY + "' --headless --data '" + data_dir.string() +
-                            "' " + extra_args + " '" + script_file + "' 2>&1";
+                         const std::string& extra_args = "", const std::filesystem::path& work_dir = {}) {
+    const std::string cd = work_dir.empty() ? std::string() : "cd '" + work_dir.string() + "' && ";
+    const std::string cmd = cd + "'" + GRIM_GAME_BINARY + "' --headless --data '" + data_dir.string() + "' " +
+                            extra_args + " '" + script_file + "' 2>&1";
     game_run r;
     FILE* p = popen(cmd.c_str(), "r");
     if (p == nullptr) return r;
