@@ -92,8 +92,11 @@ std::optional<color> star_color(int stars) {
 
 std::optional<decimal_number> star_factor(int stars) {
     if (!star_count_ok(stars)) return std::nullopt;
-    // 1, 1.5, 2, 2.5, 3: (stars + 1) halves, exact.
-    return *decimal_number::from_parts(static_cast<std::uint64_t>(5 * (stars + 1)), 0, false, 1);
+    // 1, 1.5, 2, 2.5, 3: (stars + 1) halves, exact. The whole factors are integers, so that a whole
+    // attack times its factor keeps its text ("5", not "5.0").
+    const auto halves = static_cast<std::uint64_t>(stars + 1);
+    if (halves % 2 == 0) return decimal_number(static_cast<std::int64_t>(halves / 2));
+    return *decimal_number::from_parts(5 * halves, 0, false, 1);
 }
 
 }  // namespace grim

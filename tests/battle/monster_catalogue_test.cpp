@@ -57,7 +57,8 @@ TEST(monster_catalogue, attack_and_prices_climb_the_whole_ladder_and_only_nine_n
 
 TEST(monster_catalogue, star_tables_cover_one_to_five_stars) {
     const char* factors[] = {"1", "1.5", "2", "2.5", "3"};
-    for (int stars = 1; stars <= 5; ++stars) EXPECT_EQ(*star_factor(stars), testing::dec(factors[stars - 1])) << stars;
+    // Compared as texts: a whole factor is an integer, so it adds no decimal places downstream.
+    for (int stars = 1; stars <= 5; ++stars) EXPECT_EQ(star_factor(stars)->to_string(), factors[stars - 1]) << stars;
     for (int off : {0, 6}) {
         EXPECT_FALSE(star_factor(off)) << off;
         EXPECT_FALSE(star_color(off)) << off;
