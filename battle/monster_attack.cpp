@@ -101,12 +101,15 @@ routine monster_script::monster_atk_start(int n) {
         if (!pvp_script::pvp_start_bool) {
             if (critical) monster_hit_and_damage_cri(n);
             else monster_hit_and_damage(n);
-            if (gm::game_state == "wait_ad") slot_atk_average[i] += monster_damage;
-            const flash_place& f = flash_places[i];
-            const bool on_map = gm::game_state == "map";
-            hit_effect_x_pos = on_map ? f.map_x : f.field_x;
-            hit_effect_y_pos = on_map ? f.map_y : f.field_y;
-            if (effect_manager* fx = effect_manager::effect_manager_singlton) fx->hit_act_play(hit_effect_x_pos, hit_effect_y_pos);
+            // In the duel's mode before or after a race the hit shows its number only: no meter, no flash.
+            if (gm::game_state != "pvp") {
+                if (gm::game_state == "wait_ad") slot_atk_average[i] += monster_damage;
+                const flash_place& f = flash_places[i];
+                const bool on_map = gm::game_state == "map";
+                hit_effect_x_pos = on_map ? f.map_x : f.field_x;
+                hit_effect_y_pos = on_map ? f.map_y : f.field_y;
+                if (effect_manager* fx = effect_manager::effect_manager_singlton) fx->hit_act_play(hit_effect_x_pos, hit_effect_y_pos);
+            }
         } else if (critical) {
             monster_hit_and_damage_pvp_cri(n);
         } else {

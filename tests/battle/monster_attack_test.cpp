@@ -78,6 +78,17 @@ TEST(monster_damage, the_gate_monster_attack_adds_its_percent_terms_on_the_base)
     monster_script::monster_new_star = 0;   // keeps the last star factor
     gate.monster_atk_set();
     EXPECT_EQ(monster_script::monster_atk, dec("584.0292"));
+
+    // With no percent terms a whole base times a whole star factor stays a whole number.
+    gate.monster_atk_bonus = 0;
+    monster_pop_script::chk_monster_power_total_all = 0;
+    game_manager_script::player_lv = 0;
+    shop_script::x2_int = 1;
+    for (auto [stars, text] : {std::pair{1, "monster_atk = 73"}, {4, "monster_atk = 182.5"}, {5, "monster_atk = 219"}}) {
+        monster_script::monster_new_star = stars;
+        gate.monster_atk_set();
+        EXPECT_EQ(g.log().lines().back(), text) << stars;
+    }
 }
 
 struct battle : ::testing::Test {
@@ -258,8 +269,21 @@ TEST_F(battle, where_a_hit_goes_by_mode) {
     EXPECT_EQ(monster_script::hit_effect_x_pos, -2.3f);
     EXPECT_EQ(monster_script::hit_effect_y_pos, 3.7f);
 
-    // A running duel: every hit goes to the duel, none to the castle.
+    // The duel's mode outside a race: the castle ignores the hit, and there is no coin and no flash.
     game_manager_script::game_state = "pvp";
+    g.host->seconds(3);
+    for (particle_system* p : fx.hit_act_ParticleSystem) p->stop();
+    monster_script::hit_effect_x_pos = 0;
+    const decimal_number hp_in_pvp = castle().castle_hp_now;
+    const int coins_in_pvp = fx.gold_busy_count();
+    g.host->seconds(3);
+    EXPECT_EQ(castle().castle_hp_now, hp_in_pvp);
+    EXPECT_LE(fx.gold_busy_count(), coins_in_pvp);
+    EXPECT_EQ(monster_script::hit_effect_x_pos, 0);
+    EXPECT_TRUE(std::none_of(fx.hit_act_ParticleSystem.begin(), fx.hit_act_ParticleSystem.end(),
+                             [](particle_system* p) { return p->is_playing(); }));
+
+    // A running duel: every hit goes to the duel, none to the castle.
     pvp_script::pvp_start_bool = true;
     const decimal_number castle_hp = castle().castle_hp_now;
     g.host->seconds(2);
