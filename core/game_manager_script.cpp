@@ -114,7 +114,7 @@ void game_manager_script::game_quit() {
 }
 
 void game_manager_script::reset() {
-    eng().store().delete_all();
+    eng().wipe_store();
     eng().load_scene_async("load");
 }
 

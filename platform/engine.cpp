@@ -264,14 +264,14 @@ engine::engine(component_registry& registry, engine_services services)
     : registry_(registry),
       fallback_log_(),
       log_(services.log != nullptr ? *services.log : static_cast<log_sink&>(fallback_log_)),
-      store_(services.store),
+      store_(services.store != nullptr ? *services.store : throw std::invalid_argument("engine needs a preference store"),
+             log_),
       audio_(services.audio),
       scenes_(std::move(services.scenes)),
       load_frames_(std::max(1, services.scene_load_frames)),
       random_(services.seed),
       routines_(log_),
       clock_(std::move(services.clock)) {
-    if (store_ == nullptr) throw std::invalid_argument("engine needs a preference store");
 }
 
 engine::~engine() {
@@ -331,7 +331,10 @@ std::optional<std::string> engine::activate(std::string_view name) {
             routines_.stop_everything();
             scene_.reset();
         }
-        if (desc.resets_game_state) registry_.reset_game_state();
+        if (desc.resets_game_state) {
+            registry_.reset_game_state();
+            store_.reopen();   // the new game may save again
+        }
         scene_ = std::move(next);
     });
     if (!errors.empty()) {
@@ -373,7 +376,7 @@ void engine::frame(float real_delta) {
     routines_.resume_end_of_frame(time_.frame_count);
     routines_.compact();
     if (scene_) scene_->remove_destroyed();
-    store_->flush();
+    store_.flush();
 
     input_ = input_state{};
 }
@@ -388,7 +391,7 @@ void engine::send_focus(bool focused) {
 
 void engine::send_quit() {
     if (scene_) scene_->dispatch([](component& c) { c.on_application_quit(); });
-    store_->flush();
+    store_.flush();
 }
 
 void engine::open_url(std::string_view url) {

@@ -17,6 +17,7 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/routine.h"
+#include "platform/store_handle.h"
 
 namespace grim {
 
@@ -257,7 +258,10 @@ public:
 
     // Services.
     engine_log& log() { return log_; }
-    preference_store& store() { return *store_; }
+    preference_store& store() { return store_; }
+    // Deletes the whole saved game. Nothing more is written to the store until a scene that starts
+    // a new game ("resets_game_state") is built: the old game cannot write itself back.
+    void wipe_store() { store_.wipe(); }
     random_source& random() { return random_; }
     engine_time& time() { return time_; }
     const engine_time& time() const { return time_; }
@@ -301,7 +305,7 @@ private:
     component_registry& registry_;
     memory_log_sink fallback_log_;
     engine_log log_;
-    preference_store* store_;
+    store_handle store_;
     audio_output* audio_;
     scene_source scenes_;
     int load_frames_;

@@ -175,5 +175,34 @@ TEST(buttons, reset_wipes_the_store_and_starts_a_true_new_game) {
     EXPECT_FALSE(game_manager_script::black_bg_all_start_bool) << "no flag of the earlier game survives";
 }
 
+TEST(buttons, nothing_of_the_old_game_is_stored_after_a_reset) {
+    game_fixture g;
+    g.store().set_int("PLAYER_LV", 3);
+    g.store().set_string("GOLD_TOTAL", "777");
+    g.start_play();
+    g.host->frames(20);
+    g.get<game_manager_script>("game_manager").reset();
+    g.host->frames(3);
+    // The old "play" still runs: its saves on pause, focus loss and quit and its single keys are dropped.
+    ASSERT_NE(g.eng().find("game_manager"), nullptr);
+    g.eng().send_pause(true);
+    g.eng().send_focus(false);
+    g.eng().send_quit();
+    game_manager_script::gem_total = 9;
+    g.get<game_manager_script>("game_manager").game_gem_set();
+    EXPECT_FALSE(g.store().has_key("PLAYER_LV"));
+    EXPECT_FALSE(g.store().has_key("GOLD_TOTAL"));
+    EXPECT_FALSE(g.store().has_key("GEM_TOTAL"));
+
+    // The new game stores again.
+    for (int i = 0; i < 40 && g.eng().find("loading_text") == nullptr; ++i) g.host->frame();
+    for (int i = 0; i < 40 && g.eng().find("game_manager") == nullptr; ++i) g.host->frame();
+    g.host->frame();
+    g.eng().send_quit();
+    EXPECT_EQ(g.store().get_string("GOLD_TOTAL"), "1000");
+    EXPECT_EQ(g.store().get_int("PLAYER_LV"), 0);
+    EXPECT_TRUE(g.store().has_key("PLAYER_LV"));
+}
+
 }  // namespace
 }  // namespace grim

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/preference_store.h"
 #include "platform/scene_loader.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -217,6 +218,34 @@ TEST_F(scene_test, async_load_reports_progress_then_switches) {
     EXPECT_EQ(f.eng().find("old"), nullptr);
     EXPECT_NE(f.eng().find("new"), nullptr);
     EXPECT_EQ(f.eng().routines().count(), 0u) << "unloading a scene stops its routines";
+}
+
+TEST_F(scene_test, after_a_wipe_nothing_is_stored_until_a_new_game_is_built) {
+    f.scenes.add("game", R"({"resets_game_state": true, "objects": [{"name": "g", "components": [{"type": "probe"}]}]})");
+    f.scenes.add("load", R"({"objects": [{"name": "l", "components": [{"type": "probe"}]}]})");
+    f.start(2);
+    ASSERT_FALSE(f.eng().load_scene_now("game"));
+    preference_store& store = f.eng().store();
+    store.set_int("PLAYER_LV", 3);
+    f.eng().wipe_store();
+    EXPECT_FALSE(f.host->store().has_key("PLAYER_LV"));
+
+    // The old game still runs until the next scene switches in: none of its writes land.
+    store.begin_batch();
+    store.set_int("PLAYER_LV", 3);
+    store.set_string("GOLD_TOTAL", "777");
+    store.commit_batch();
+    f.eng().load_scene_async("load");
+    f.host->frames(4);
+    ASSERT_NE(f.eng().find("l"), nullptr);
+    store.set_int("PLAYER_LV", 3);   // a scene that starts no new game does not open the store again
+    EXPECT_FALSE(f.host->store().has_key("PLAYER_LV"));
+    EXPECT_FALSE(f.host->store().has_key("GOLD_TOTAL"));
+    EXPECT_TRUE(f.host->log().contains("the saved game was wiped"));
+
+    ASSERT_FALSE(f.eng().load_scene_now("game"));
+    store.set_int("PLAYER_LV", 1);
+    EXPECT_EQ(f.host->store().get_int("PLAYER_LV"), 1) << "the new game saves again";
 }
 
 TEST_F(scene_test, a_family_of_buttons_and_a_list_of_its_objects_written_once) {
