@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/effect_manager.h"
+#include "battle/gate_feedback.h"
 #include "battle/monster_catalogue.h"
 #include "battle/monster_script.h"
 #include "core/btn_script.h"
@@ -19,8 +20,6 @@ namespace {
 
 constexpr int pity_bonus_max = 20;
 
-bool shop_flag(char flag) { return game_manager_script::shop_buy_save_string.find(flag) != std::string::npos; }
-
 // 0 below 50, then one step per 50 up to 3 from 150.
 int progress_tier(int value) {
     if (value >= 150) return 3;
@@ -29,16 +28,11 @@ int progress_tier(int value) {
     return 0;
 }
 
-void play(void (sound_script::*what)()) {
-    if (sound_script* s = sound_script::sound_singleton) (s->*what)();
-}
-
-void play_particle(particle_system* effect_manager::*which) {
-    effect_manager* fx = effect_manager::effect_manager_singlton;
-    if (fx != nullptr && fx->*which != nullptr) (fx->*which)->play();
-}
-
 }  // namespace
+
+using gate::play;
+using gate::play_particle;
+using gate::shop_flag;
 
 std::optional<int> monster_script::base_win_rate(int n, bool slot_2_empty) {
     if (n == 0) return 100;
@@ -105,16 +99,20 @@ void monster_script::Grimholt_tab_active() {
             monster_num = 0;
             play_particle(&effect_manager::particle_lose_ParticleSystem);
             set_gate_skin_default();
+            sell_offer_clear();
             start_routine(failed_delay_corou(), "failed_delay_corou");
             if (text_script* texts = text_script::text_script_singlton) texts->monster_summon_failed();
             if (auto_end_chk_bool) {
                 auto_end_chk_bool = false;
                 auto_end_rescroll_chk_bool = true;
+                auto_thum_set(true);
             }
         } else {
             ticket_set_obj->set_active(false);
             monster_atk_icon->set_active(true);
             monster_regist_btn_obj->set_active(true);
+            // The revive price now is the new monster's: a revive could no longer bring back the lost one.
+            monster_re_btn_obj->set_active(false);
             if (!monster_auto_tab_bool) play(&sound_script::monster_tab_win_sound_play);
             ticket_use_bool = false;
             chk_regist_btn_arrow();
@@ -124,6 +122,7 @@ void monster_script::Grimholt_tab_active() {
             monster_revive_text_set();
             monster_change();
             if (monster_num == game_manager_script::monster_high_num) library_new_icon_hide();
+            if (!monster_auto_tab_bool && !auto_end_chk_bool) auto_thum_set(false);
         }
     } else {
         monster_auto_tab_bool = false;
@@ -187,12 +186,17 @@ void monster_script::monster_new_state_set() {
     // Until the first monster is placed, an early player gets plain monsters.
     if (game_manager_script::slot(1).monster_num == 0 && game_manager_script::player_lv <= 9) monster_new_star = 1;
     show_star_sprite(monster_new_star);
+    draw_letters();
+    if (auto c = star_color(monster_new_star)) monster_name_main_text->col = *c;
+    if (monster_new_star >= 4) monster_option_re_btn->set_active(true);
+}
+
+// One letter per star above the first: up to three from the first pool, a fifth star's from the second.
+void monster_script::draw_letters() {
     monster_skill.clear();
     const int first_draws = std::min(monster_new_star - 1, 3);
     for (int i = 0; i < first_draws; ++i) monster_state_detail_set_dice();
     if (monster_new_star == star_max) monster_state_detail_set_dice_2();
-    if (auto c = star_color(monster_new_star)) monster_name_main_text->col = *c;
-    if (monster_new_star >= 4) monster_option_re_btn->set_active(true);
 }
 
 void monster_script::monster_state_detail_set_dice() {
@@ -241,7 +245,13 @@ void monster_script::monster_change() {
         texts->monster_skill_text_set();
         texts->monster_name_main_set(monster_num);
     }
-    if (entry != nullptr) gold_sell_btn_view();
+    if (entry == nullptr) return;
+    // A ticket's monster always sells for gold.
+    if (!ticket_use_bool && entry->mana_value > 0) {
+        mana_sell_btn_view();
+    } else {
+        gold_sell_btn_view();
+    }
 }
 
 routine monster_script::star_4_5_delay() {

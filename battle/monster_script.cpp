@@ -33,6 +33,19 @@ void monster_script::bind_fields(field_binder& b) {
     b.object("player_monster_no_pop", player_monster_no_pop);
     b.component_ref("monster_no_pop_thum_Image", monster_no_pop_thum_Image);
     b.component_ref("monster_thum_sprite_script", monster_thum_sprite_script);
+    b.component_ref("monster_get_gold_text", monster_get_gold_text);
+    b.component_ref("monster_get_mana_text", monster_get_mana_text);
+    b.object("gold_plus_text_obj", gold_plus_text_obj);
+    b.component_ref("gold_plus_text", gold_plus_text);
+    b.object("mana_plus_text_obj", mana_plus_text_obj);
+    b.component_ref("mana_plus_text", mana_plus_text);
+    b.component_ref("monster_revive_scroll_text", monster_revive_scroll_text);
+    b.object("revive_btn_normal_obj", revive_btn_normal_obj);
+    b.object("revive_normal_middle_bar_obj", revive_normal_middle_bar_obj);
+    b.object("revive_btn_high_obj", revive_btn_high_obj);
+    b.object("revive_high_middle_bar_obj", revive_high_middle_bar_obj);
+    b.component_ref("ticket_star_text", ticket_star_text);
+    b.component_ref("ticket_ran_text", ticket_ran_text);
     b.component_ref("castle_set_castle_script", castle_set_castle_script);
     b.component_ref("damage_num_set_damage_num_script", damage_num_set_damage_num_script);
     b.component_ref("pvp_pop_pvp_script", pvp_pop_pvp_script);
@@ -49,6 +62,7 @@ void monster_script::start() {
     set_gate_skin_default();
     show_star_sprite(0);
     monster_regist_btn_obj->set_active(false);
+    sell_offer_clear();
     slot_1_monster_num_load = eng().store().get_int(slot_store_key(1, "NUM"));
     if (slot_1_monster_num_load == 0 && game_manager_script::player_lv == 0) tutorial_set_open(1);
 }

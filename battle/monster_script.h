@@ -3,8 +3,9 @@
 //
 // One component on the slot monsters' row. Its files: monster_script.cpp (scene fields, start,
 // physics step), monster_skins.cpp (skins, base attack, name colours), monster_gate.cpp
-// (taps, odds, stars and letters), monster_gate_services.cpp (emptying the gate, tickets panel,
-// tutorial hooks) and monster_attack.cpp (attack loops, critical hits, the gate monster's attack).
+// (taps, odds, stars and letters), monster_gate_trade.cpp (converting, reviving, tickets),
+// monster_gate_services.cpp (emptying the gate, tutorial hooks) and monster_attack.cpp (attack
+// loops, critical hits, the gate monster's attack).
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -78,6 +79,22 @@ public:
     game_object* player_monster_no_pop = nullptr;
     ui_image* monster_no_pop_thum_Image = nullptr;
     sprite_script* monster_thum_sprite_script = nullptr;
+    // Converting: the offers on the two buttons, and the amounts that float up after a sale.
+    ui_text* monster_get_gold_text = nullptr;
+    ui_text* monster_get_mana_text = nullptr;
+    game_object* gold_plus_text_obj = nullptr;
+    ui_text* gold_plus_text = nullptr;
+    game_object* mana_plus_text_obj = nullptr;
+    ui_text* mana_plus_text = nullptr;
+    // Reviving: the price and the button's two faces; the face shown decides which scrolls pay.
+    ui_text* monster_revive_scroll_text = nullptr;
+    game_object* revive_btn_normal_obj = nullptr;
+    game_object* revive_normal_middle_bar_obj = nullptr;
+    game_object* revive_btn_high_obj = nullptr;
+    game_object* revive_high_middle_bar_obj = nullptr;
+    // The ticket panel's counts.
+    ui_text* ticket_star_text = nullptr;
+    ui_text* ticket_ran_text = nullptr;
     // Slot n's monster on the battle field, at index n - 1.
     std::array<skeleton_animation*, slot_count> monster_SkeletonAnimation{};
     // Where the hits go.
@@ -95,6 +112,12 @@ public:
     int monster_skill_string_select_num = 0;   // its index in the pool
     float set_color = 1;                       // brightness of the gate skeleton
     bool ticket_use_bool = false;
+    decimal_number monster_final_gold = 0;     // what the gate monster sells for in gold
+    std::int64_t monster_final_mana = 0;       // and in mana
+    float mana_change_plus_method = 1;         // the star factor of the last mana offer
+    int monster_revive_scroll_int = 0;         // the revive price in normal scrolls
+    int monster_revive_scroll_high_int = 0;    // and in high scrolls
+    int ticket_ran_int = 0;                    // the last star-ticket roll
     bool auto_end_chk_bool = false;
     bool auto_end_rescroll_chk_bool = false;
     float monster_no_pop_close_time = 0;
@@ -146,12 +169,23 @@ public:
     routine monster_no_pop_count_corou();
     void main_star_hide();
 
-    // ---- Around the gate ----
-    void monster_change_reset();
+    // ---- Converting, reviving and tickets ----
+    void gold_sell_btn_view();
+    void mana_sell_btn_view();
+    void gold_get_click();
+    void mana_get_click();
+    routine gold_plus_ani_start();
+    routine mana_plus_ani_start();
+    void monster_revive_text_set();
+    void monster_re_set();
+    void monster_revive();
     void ticket_chk();
     void ticket_number_chk();
-    void monster_revive_text_set();
-    void gold_sell_btn_view();
+    void ticket_star_click();
+    void ticket_ran_click();
+
+    // ---- Around the gate ----
+    void monster_change_reset();
     void chk_regist_btn_arrow();
     void tutorial_set_open(int num);
     void library_new_icon_hide();
@@ -184,10 +218,31 @@ public:
     static int star_roll_range(int game_stage, int player_lv);
     // Stars from a roll, before the shop's and the early game's corrections.
     static int stars_of_roll(int roll);
+    // The mana star factor of a monster with this many stars; nothing outside 1 to 5.
+    static std::optional<float> mana_star_factor(int stars);
+    struct revive_price {
+        bool high;   // paid in high scrolls
+        int scrolls;
+    };
+    // What reviving monster number n costs; nothing past the ladder.
+    static std::optional<revive_price> revive_price_of(int n);
+    // Stars from a star ticket's roll in [0, 100).
+    static int ticket_stars_of_roll(int roll);
 
 private:
     void set_gate_skin_default();
     void show_star_sprite(int stars);
+    void draw_letters();
+    // Hides both conversion buttons and forgets the offers: the gate is empty.
+    void sell_offer_clear();
+    // What both conversions share, around crediting the amount.
+    bool conversion_allowed() const;
+    void conversion_finish();
+    // Spends one of these tickets, if it may; then a ticket's monster is drawn and shown.
+    bool ticket_use(int& tickets);
+    void ticket_monster_draw();
+    // Shows or hides the auto summon's target on the main screen.
+    void auto_thum_set(bool shown);
     void hit_and_damage(int num, bool critical);
     void hit_and_damage_pvp(int num, bool critical);
 };

@@ -55,14 +55,18 @@ void monster_script::name_color_set() {
     }
 }
 
+// Only a number on the ladder is named: any other would show the last name asked for.
 void monster_script::monster_high_name_set() {
     const int high = game_manager_script::monster_high_num;
-    if (text_script* texts = text_script::text_script_singlton) {
+    if (!monster_number_ok(high)) {
+        if (high != 0)
+            eng().log().line("monster_high_name_set: monster number " + std::to_string(high) + " is not 1 to 55; no name shown");
+        monster_high_name_text->text.clear();
+    } else if (text_script* texts = text_script::text_script_singlton) {
         texts->monster_name_set(high);
         monster_high_name_text->text = text_script::select_monster_name;
     }
     eng().store().set_int("MONSTER_HIGH_NUM", high);
-    if (high == 0) monster_high_name_text->text.clear();
 }
 
 void monster_script::monster_set(int n) {

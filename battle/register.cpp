@@ -12,7 +12,12 @@ void register_battle(component_registry& r) {
     // The gate and the slot screen.
     r.add<monster_script>("monster_script")
         .method("Grimholt_tab", &monster_script::Grimholt_tab)
-        .method("player_lv_no_pop_close", &monster_script::player_lv_no_pop_close);
+        .method("player_lv_no_pop_close", &monster_script::player_lv_no_pop_close)
+        .method("gold_get_click", &monster_script::gold_get_click)
+        .method("mana_get_click", &monster_script::mana_get_click)
+        .method("monster_re_set", &monster_script::monster_re_set)
+        .method("ticket_star_click", &monster_script::ticket_star_click)
+        .method("ticket_ran_click", &monster_script::ticket_ran_click);
     r.add<monster_pop_script>("monster_pop_script")
         .method("monster_pop_open_resist", &monster_pop_script::monster_pop_open_resist)
         .method("monster_pop_close", &monster_pop_script::monster_pop_close)
