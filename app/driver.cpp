@@ -1,9 +1,11 @@
 #include "app/driver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 #include "platform/preference_store.h"
 #include "platform/ui.h"
@@ -50,6 +52,8 @@ bool arg_matches(const method_binding& b, const std::string& arg) {
     return false;
 }
 
+bool pressable(const game_object& o, const ui_button& b) { return o.active_in_hierarchy() && b.enabled() && b.interactable; }
+
 ui_button* find_button(engine& e, const std::string& method, const std::string& arg, bool& method_known) {
     scene* s = e.active_scene();
     if (s == nullptr) return nullptr;
@@ -59,10 +63,47 @@ ui_button* find_button(engine& e, const std::string& method, const std::string& 
         for (const auto& m : b->on_click) {
             if (m.method == nullptr || m.method->name != method) continue;
             method_known = true;
-            if (o->active_in_hierarchy() && b->enabled() && b->interactable && arg_matches(m, arg)) return b;
+            if (pressable(*o, *b) && arg_matches(m, arg)) return b;
         }
     }
     return nullptr;
+}
+
+// "press METHOD [ARG]" for every button that can be pressed now, in scene order, each once.
+std::vector<std::string> pressable_buttons(engine& e) {
+    std::vector<std::string> lines;
+    scene* s = e.active_scene();
+    if (s == nullptr) return lines;
+    for (const auto& o : s->objects()) {
+        const ui_button* b = o->get_component<ui_button>();
+        if (b == nullptr || !pressable(*o, *b)) continue;
+        for (const auto& m : b->on_click) {
+            if (m.method == nullptr) continue;
+            std::string line = "press " + m.method->name;
+            if (m.method->kind == arg_kind::integer) line += " " + std::to_string(std::get<int>(m.arg));
+            if (m.method->kind == arg_kind::text) line += " " + std::get<std::string>(m.arg);
+            if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(std::move(line));
+        }
+    }
+    return lines;
+}
+
+// set-key's value: in double quotes a text as written, a whole 32-bit number an integer, else a text.
+void store_value(preference_store& store, const std::string& key, const std::string& value) {
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+        store.set_string(key, value.substr(1, value.size() - 2));
+        return;
+    }
+    std::int32_t n = 0;
+    auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (ec == std::errc() && p == value.data() + value.size()) store.set_int(key, n);
+    else store.set_string(key, value);
+}
+
+// Blank lines, comments and set-key lines leave the game unstarted.
+bool sets_up_the_store(const std::string& raw) {
+    const std::string line = trim(raw);
+    return line.empty() || line[0] == '#' || split_first(line).first == "set-key";
 }
 
 class driver {
@@ -112,6 +153,12 @@ public:
             out_ << rest << " = " << text_of(rest) << "\n";
         } else if (cmd == "active") {
             out_ << rest << " = " << (object(rest).active_in_hierarchy() ? "true" : "false") << "\n";
+        } else if (cmd == "buttons") {
+            for (const std::string& b : pressable_buttons(host_.eng())) out_ << b << "\n";
+        } else if (cmd == "set-key") {
+            auto [key, value] = split_first(rest);
+            if (key.empty() || value.empty()) throw script_error{2, "set-key needs a key and a value"};
+            store_value(host_.store(), key, value);
         } else if (cmd == "key") {
             if (rest.empty()) throw script_error{2, "key needs a key name"};
             out_ << rest << " = " << stored_value_text(host_.store(), rest) << "\n";
@@ -182,15 +229,21 @@ std::string stored_value_text(const preference_store& store, std::string_view ke
 
 int run_driver(headless_host& host, std::istream& script, std::ostream& out, std::ostream& err,
                const driver_options& options) {
-    if (auto e = host.eng().load_scene_now(options.first_scene)) {
-        err << "cannot start: " << *e << "\n";
-        return 2;
-    }
+    // The first scene starts at the first line that is not a set-key, so that a script can lay out
+    // the saved game before the game reads it.
+    bool started = false;
+    auto start = [&] {
+        started = true;
+        auto e = host.eng().load_scene_now(options.first_scene);
+        if (e) err << "cannot start: " << *e << "\n";
+        return !e;
+    };
     driver d(host, out, options);
     std::string line;
     int number = 0;
     while (std::getline(script, line)) {
         ++number;
+        if (!started && !sets_up_the_store(line) && !start()) return 2;
         try {
             if (auto code = d.run_line(line)) return *code;
         } catch (const script_error& e) {
@@ -198,6 +251,7 @@ int run_driver(headless_host& host, std::istream& script, std::ostream& out, std
             return e.code;
         }
     }
+    if (!started && !start()) return 2;
     return 0;
 }
 

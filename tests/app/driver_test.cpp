@@ -4,18 +4,21 @@
 #include <sstream>
 
 #include "app/driver.h"
+#include "platform/preference_store.h"
 #include "platform/ui.h"
 #include "tests/support/engine_fixture.h"
 
 namespace grim {
 namespace {
 
-// Shows a counter; "add" raises it at once, "add_later" after half a second of game time.
+// Shows a counter that starts from the stored one; "add" raises it at once, "add_later" after half a
+// second of game time.
 class counter_demo : public component {
 public:
     ui_text* counter_text = nullptr;
     int value = 0;
     void bind_fields(field_binder& b) override { b.component_ref("counter_text", counter_text); }
+    void awake() override { value = eng().store().get_int("COUNTER"); }
     void add(int n) {
         value += n;
         show();
@@ -102,6 +105,33 @@ TEST_F(driver_test, failures_name_the_line) {
         EXPECT_EQ(run(r.script), r.code) << r.script;
         EXPECT_NE(err.str().find(r.message), std::string::npos) << err.str();
     }
+}
+
+TEST_F(driver_test, buttons_lists_what_can_be_pressed_now) {
+    EXPECT_EQ(run("buttons\n"), 0) << err.str();
+    // plus_five is hidden; the others in scene order, each as the line that presses it.
+    EXPECT_EQ(out.str(), "press add 1\npress add_later\npress save\npress stop_game\n");
+}
+
+TEST_F(driver_test, set_key_lays_out_the_saved_game_before_the_game_reads_it) {
+    EXPECT_EQ(run("# a saved counter of 40\n"
+                  "set-key COUNTER 40\n"
+                  "set-key GOLD_TOTAL \"777\"\n"
+                  "set-key SAVE_GAME_CLOSE_TIME 2026-12-27T10:00:00+09:00\n"
+                  "press add 1\n"
+                  "expect-text counter_text 41\n"
+                  "set-key COUNTER -3\n"
+                  "expect-key COUNTER -3\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(f.host->store().kind_of("GOLD_TOTAL"), stored_kind::text);
+    EXPECT_EQ(f.host->store().get_string("GOLD_TOTAL"), "777");
+    EXPECT_EQ(f.host->store().get_string("SAVE_GAME_CLOSE_TIME"), "2026-12-27T10:00:00+09:00");
+    EXPECT_EQ(f.host->store().kind_of("COUNTER"), stored_kind::integer);
+
+    err.str("");
+    EXPECT_EQ(run("set-key COUNTER\n"), 2);
+    EXPECT_NE(err.str().find("line 1: set-key needs a key and a value"), std::string::npos) << err.str();
 }
 
 TEST_F(driver_test, quit_sends_the_application_quit_and_ends_the_script) {

@@ -34,6 +34,14 @@ TEST(startup_e2e, a_new_game_saves_on_quit_and_loads_again) {
     EXPECT_EQ(wipe.exit_code, 0) << wipe.output;
 }
 
+TEST(startup_e2e, quitting_just_after_a_wipe_keeps_the_wipe) {
+    temp_folder data("wipe-quit");
+    auto wipe = run_game(e2e_script("wipe_then_quit.txt"), data.path);
+    ASSERT_EQ(wipe.exit_code, 0) << wipe.output;
+    auto next = run_game(e2e_script("new_game.txt"), data.path);
+    EXPECT_EQ(next.exit_code, 0) << "the next start is a new game: " << next.output;
+}
+
 TEST(startup_e2e, a_failed_expectation_exits_1_and_names_the_line) {
     temp_folder data("fail");
     const std::string path = (data.path / "bad.txt").string();
