@@ -2,14 +2,19 @@
 //
 //   grimholt [--data DIR]                                    the game
 //   grimholt --headless [--data DIR] [--seed N] [SCRIPT]      the headless driver (script or standard input)
-//   --assets DIR and --scene NAME choose other scene files and the first scene (tests use them).
+//   --assets DIR and --scene NAME choose other scene files and the first scene (tests use them);
+//   --help lists every option and the driver's commands (app/options.cpp).
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
 
 #include "app/driver.h"
 #include "app/game_registry.h"
+#include "app/options.h"
 #include "platform/headless/headless_host.h"
 #ifdef GRIM_HAVE_DESKTOP
 #include "platform/sdl/desktop.h"
@@ -25,75 +30,53 @@ std::string default_data_dir() {
     return "grimholt-data";
 }
 
-int usage() {
-    std::cerr << "usage: grimholt [--data DIR] | grimholt --headless [--data DIR] [--seed N] [SCRIPT]\n";
-    return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool headless = false;
-    std::string data_dir = default_data_dir();
-    std::string assets = GRIM_ASSET_DIR;
-    std::string first_scene = "load";
-    std::string script_file;
-    std::uint64_t seed = 1;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--headless") {
-            headless = true;
-        } else if (a == "--data") {
-            if (!value(data_dir)) return usage();
-        } else if (a == "--assets") {
-            if (!value(assets)) return usage();
-        } else if (a == "--scene") {
-            if (!value(first_scene)) return usage();
-        } else if (a == "--seed") {
-            if (!value(v)) return usage();
-            char* end = nullptr;
-            seed = std::strtoull(v.c_str(), &end, 10);
-            if (end == v.c_str() || *end != '\0') return usage();
-        } else if (!a.empty() && a[0] != '-' && script_file.empty()) {
-            script_file = a;
-        } else {
-            return usage();
-        }
+    const std::string program = argc > 0 && argv[0] != nullptr ? argv[0] : "grimholt";
+    std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    grim::game_options defaults;
+    defaults.data_dir = default_data_dir();
+    defaults.assets = GRIM_ASSET_DIR;
+    auto parsed = grim::parse_options(args, std::move(defaults));
+    if (const auto* error = std::get_if<std::string>(&parsed)) {
+        std::cerr << program << ": " << *error << "\n" << "run '" << program << " --help' for the options\n";
+        return 2;
+    }
+    const grim::game_options& o = std::get<grim::game_options>(parsed);
+    if (o.help) {
+        std::cout << grim::help_text(program);
+        return 0;
     }
 
     grim::component_registry registry;
     grim::register_game(registry);
 
-    if (!headless) {
+    if (!o.headless) {
 #ifdef GRIM_HAVE_DESKTOP
-        return grim::run_desktop(registry, {.data_dir = data_dir, .asset_dir = assets, .first_scene = first_scene});
+        return grim::run_desktop(registry, {.data_dir = o.data_dir, .asset_dir = o.assets, .first_scene = o.first_scene,
+                                            .program = program});
 #else
-        std::cerr << "This build has no window; run the headless driver: grimholt --headless [SCRIPT]\n";
+        std::cerr << "This build has no window; run the headless driver: " << program << " --headless [SCRIPT]\n";
         return 1;
 #endif
     }
 
-    grim::headless_options o;
-    o.scene_dir = assets + "/scenes";
-    o.data_dir = data_dir;
-    o.seed = seed;
-    o.echo_log = true;
-    grim::headless_host host(registry, std::move(o));
+    grim::headless_options h;
+    h.scene_dir = o.assets + "/scenes";
+    h.data_dir = o.data_dir;
+    h.seed = o.seed;
+    h.echo_log = true;
+    grim::headless_host host(registry, std::move(h));
     grim::driver_options d;
-    d.first_scene = first_scene;
+    d.first_scene = o.first_scene;
 #ifdef GRIM_HAVE_DESKTOP
     d.screenshot = grim::desktop_screenshot;
 #endif
-    if (script_file.empty()) return grim::run_driver(host, std::cin, std::cout, std::cerr, d);
-    std::ifstream in(script_file);
+    if (o.script_file.empty()) return grim::run_driver(host, std::cin, std::cout, std::cerr, d);
+    std::ifstream in(o.script_file);
     if (!in) {
-        std::cerr << "cannot read script '" << script_file << "'\n";
+        std::cerr << "cannot read script '" << o.script_file << "'\n";
         return 2;
     }
     return grim::run_driver(host, in, std::cout, std::cerr, d);

@@ -12,6 +12,7 @@
 #include "platform/sdl/frame_renderer.h"
 #include "platform/sdl/input.h"
 #include "platform/sdl/sdl_include.h"
+#include "platform/sdl/video_driver.h"
 #if __has_include("platform/sqlite_preference_store.h")
 #include "platform/sqlite_preference_store.h"
 #define GRIM_HAVE_SQLITE_STORE 1
@@ -28,9 +29,9 @@ constexpr int window_height = 960;
 constexpr double longest_frame = 1.0 / 3.0;   // a stall (a dragged window) does not jump the game
 constexpr double frame_cap = 1.0 / 60.0;
 
-int no_display(const std::string& why) {
-    std::cerr << "grimholt: no display to open a window on (" << why
-              << "); run the headless driver instead: grimholt --headless [SCRIPT]\n";
+int no_display(const desktop_options& o, const std::string& why) {
+    std::cerr << o.program << ": no display could be opened (" << why << "); run the headless driver instead: "
+              << o.program << " --headless [SCRIPT]\n";
     return 1;
 }
 
@@ -194,9 +195,18 @@ private:
 }  // namespace
 
 int run_desktop(component_registry& registry, const desktop_options& options) {
-    if (const std::string why = display_missing(); !why.empty()) return no_display(why);
+    if (const std::string why = display_missing(); !why.empty()) return no_display(options, why);
     SDL_SetMainReady();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return no_display(SDL_GetError());
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return no_display(options, SDL_GetError());
+    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (const std::string name = driver != nullptr ? driver : "";
+        !sdl::shows_a_window(name, requested != nullptr ? requested : "")) {
+        const std::string why = "only SDL's invisible '" + name + "' video driver started; SDL_VIDEODRIVER=" + name +
+                                " allows it";
+        SDL_Quit();
+        return no_display(options, why);
+    }
     int code = 0;
     {
         window_parts w;
@@ -205,7 +215,7 @@ int run_desktop(component_registry& registry, const desktop_options& options) {
         if (w.window == nullptr) {
             const std::string why = SDL_GetError();
             SDL_Quit();
-            return no_display(why);
+            return no_display(options, why);
         }
         SDL_SetWindowMinimumSize(w.window, 90, 160);
         w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);

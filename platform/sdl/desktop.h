@@ -13,6 +13,7 @@ struct desktop_options {
     std::string data_dir;
     std::string asset_dir;
     std::string first_scene;
+    std::string program = "grimholt";   // the path the game was started by, for the messages
 };
 
 // Runs the game until it quits. Returns 1 when there is no display to open a window on, or the

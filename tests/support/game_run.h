@@ -1,5 +1,5 @@
 #pragma once
-// Runs the game binary's headless driver on a script and collects what it printed.
+// Runs the game binary (its headless driver on a script, or any command line) and collects what it printed.
 #include <sys/wait.h>
 
 #include <array>
@@ -14,12 +14,9 @@ struct game_run {
     std::string output;   // standard output and standard error
 };
 
-// `work_dir`, when given, is the folder the game runs in (where relative screenshot names land).
-inline game_run run_game(const std::string& script_file, const std::filesystem::path& data_dir,
-                         const std::string& extra_args = "", const std::filesystem::path& work_dir = {}) {
-    const std::string cd = work_dir.empty() ? std::string() : "cd '" + work_dir.string() + "' && ";
-    const std::string cmd = cd + "'" + GRIM_GAME_BINARY + "' --headless --data '" + data_dir.string() + "' " +
-                            extra_args + " '" + script_file + "' 2>&1";
+// Runs a shell command line, its standard error joined to its output.
+inline game_run run_command(const std::string& command_line) {
+    const std::string cmd = command_line + " 2>&1";
     game_run r;
     FILE* p = popen(cmd.c_str(), "r");
     if (p == nullptr) return r;
@@ -29,6 +26,17 @@ inline game_run run_game(const std::string& script_file, const std::filesystem::
     const int status = pclose(p);
     r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+// A command line that starts the game binary (its path quoted) with these arguments.
+inline std::string game_command(const std::string& args) { return "'" + std::string(GRIM_GAME_BINARY) + "' " + args; }
+
+// `work_dir`, when given, is the folder the game runs in (where relative screenshot names land).
+inline game_run run_game(const std::string& script_file, const std::filesystem::path& data_dir,
+                         const std::string& extra_args = "", const std::filesystem::path& work_dir = {}) {
+    const std::string cd = work_dir.empty() ? std::string() : "cd '" + work_dir.string() + "' && ";
+    return run_command(cd + game_command("--headless --data '" + data_dir.string() + "' " + extra_args + " '" +
+                                         script_file + "'"));
 }
 
 #ifdef GRIM_E2E_SCRIPTS

@@ -1,0 +1,93 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace grim {
+
+namespace {
+
+// The folder or name after an option; none when the line ends or the next word is an option.
+bool take_value(std::span<const std::string_view> args, std::size_t& i, std::string& out) {
+    if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with("--")) return false;
+    out = std::string(args[++i]);
+    return true;
+}
+
+}  // namespace
+
+std::variant<game_options, std::string> parse_options(std::span<const std::string_view> args, game_options o) {
+    bool seed_given = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--data") {
+            if (!take_value(args, i, o.data_dir)) return std::string("--data needs a folder");
+        } else if (a == "--assets") {
+            if (!take_value(args, i, o.assets)) return std::string("--assets needs a folder");
+        } else if (a == "--scene") {
+            if (!take_value(args, i, o.first_scene)) return std::string("--scene needs a scene name");
+        } else if (a == "--seed") {
+            std::string v;
+            if (!take_value(args, i, v)) return std::string("--seed needs a whole number");
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seed);
+            if (ec != std::errc() || end != v.data() + v.size())
+                return "--seed needs a whole number from 0 to 18446744073709551615, not '" + v + "'";
+            seed_given = true;
+        } else if (a.starts_with("-")) {
+            return "unknown option '" + std::string(a) + "'";
+        } else if (!o.script_file.empty()) {
+            return "one script at most: '" + o.script_file + "' and '" + std::string(a) + "' were given";
+        } else {
+            o.script_file = std::string(a);
+        }
+    }
+    if (o.help) return o;
+    if (!o.headless && !o.script_file.empty())
+        return "the script '" + o.script_file + "' runs only on the headless driver: add --headless";
+    if (!o.headless && seed_given) return std::string("--seed is for the headless driver: add --headless");
+    return o;
+}
+
+std::string help_text(std::string_view program) {
+    const std::string p(program);
+    return "usage: " + p + " [--data DIR]                                 the game in a window\n"
+           "       " + p + " --headless [--data DIR] [--seed N] [SCRIPT]  the headless driver\n"
+           "\n"
+           "options:\n"
+           "  --help          print this text and exit\n"
+           "  --headless      run the scenes without a window, one driver command a line from SCRIPT\n"
+           "                  or, without SCRIPT, from standard input\n"
+           "  --data DIR      the saved game's folder (by default $XDG_DATA_HOME/grimholt or\n"
+           "                  ~/.local/share/grimholt)\n"
+           "  --seed N        the headless driver's random seed, a whole number (by default 1)\n"
+           "  --assets DIR    read the scenes from DIR/scenes\n"
+           "  --scene NAME    start with the scene NAME (by default load)\n"
+           "\n"
+           "driver commands (# starts a comment):\n"
+           "  frames N                   run N frames of 1/60 s\n"
+           "  seconds S                  run S seconds, in whole frames\n"
+           "  press METHOD [ARG]         press the active button that calls METHOD (with ARG)\n"
+           "  buttons                    list the buttons that can be pressed now, as press lines\n"
+           "  back                       the back key\n"
+           "  touch                      a touch on the screen\n"
+           "  pause, resume              the game goes to the background, and comes back\n"
+           "  focus-lost, focus-gained   the window loses the focus, and gains it\n"
+           "  quit                       quit the game and end the script\n"
+           "  text NAME                  print the text of the object NAME\n"
+           "  active NAME                print whether the object NAME is shown\n"
+           "  key KEY                    print a stored value, or (absent)\n"
+           "  set-key KEY VALUE          store a value: a whole number is stored as a number, anything\n"
+           "                             else (or a value in double quotes) as a text; given before\n"
+           "                             the other commands, it is stored before the game starts\n"
+           "  expect-text NAME VALUE     exit 1 unless the object's text is VALUE\n"
+           "  expect-key KEY VALUE       exit 1 unless the stored value is VALUE\n"
+           "  screenshot FILE            draw the current frame into a PNG file\n"
+           "\n"
+           "exit codes: 0 when the game or the script ends, 1 when an expectation fails, 2 for a bad\n"
+           "command line or a script line that cannot run.\n";
+}
+
+}  // namespace grim

@@ -1,0 +1,29 @@
+#pragma once
+// The game's command line: which backend runs, where the saved game and the scenes live, the
+// driver's seed and script; and the help text that lists the options and the driver's commands.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace grim {
+
+struct game_options {
+    bool help = false;
+    bool headless = false;
+    std::string data_dir;       // the saved game's folder
+    std::string assets;         // the folder holding scenes/
+    std::string first_scene = "load";
+    std::string script_file;    // headless only; empty reads standard input
+    std::uint64_t seed = 1;
+};
+
+// Reads the arguments after the program name over `defaults`. A bad command line gives the text
+// saying what is wrong with it.
+std::variant<game_options, std::string> parse_options(std::span<const std::string_view> args, game_options defaults);
+
+// The options and the driver's commands, for --help. `program` is the path the game was started by.
+std::string help_text(std::string_view program);
+
+}  // namespace grim
