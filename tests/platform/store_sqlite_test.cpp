@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -94,6 +95,8 @@ struct damage {
     const char* name;
     void (*apply)(const std::string& path);
 };
+// Test lists and failures show a damage by its name, not by its bytes.
+void PrintTo(const damage& d, std::ostream* os) { *os << d.name; }
 
 void another_shape(const std::string& path) {
     fs::remove(path);

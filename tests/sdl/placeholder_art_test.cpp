@@ -1,6 +1,7 @@
 // The generated art tells the entries of each sprite list apart.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct kind_case {
     std::vector<int> numbers;
     const char* label;
 };
+// Test lists and failures show a case by its name, not by its bytes.
+void PrintTo(const kind_case& c, std::ostream* os) { *os << c.name; }
 
 class look_table : public ::testing::TestWithParam<kind_case> {};
 

@@ -1,10 +1,12 @@
 // Line breaking and best fit, with a font where every character is half an em wide (CJK: one em).
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/sdl/text_layout.h"
+#include "tests/support/case_names.h"
 
 namespace grim::sdl {
 namespace {
@@ -44,10 +46,13 @@ TEST(utf8, decodes_every_script_and_survives_broken_bytes) {
 }
 
 struct wrap_case {
+    const char* what;
     const char* text;
     float width;   // pixels, at 10 pixels an em: 5 pixels a Latin character
     std::vector<std::string> lines;
 };
+// Test lists and failures show a case by what it shows, not by its bytes.
+void PrintTo(const wrap_case& c, std::ostream* os) { *os << c.what; }
 
 class wrap_table : public ::testing::TestWithParam<wrap_case> {};
 
@@ -58,14 +63,15 @@ TEST_P(wrap_table, breaks_lines_where_a_reader_expects) {
 
 INSTANTIATE_TEST_SUITE_P(
     texts, wrap_table,
-    ::testing::Values(wrap_case{"gold mana gems", 0, {"gold mana gems"}},              // no box width: one line
-                      wrap_case{"gold mana gems", 50, {"gold mana", "gems"}},          // at the space
-                      wrap_case{"gold\nmana", 500, {"gold", "mana"}},                  // line feeds always break
-                      wrap_case{"a\n\nb", 500, {"a", "", "b"}},
-                      wrap_case{"abcdefghij", 25, {"abcde", "fghij"}},                 // a word wider than the box
-                      wrap_case{"몬스터소환", 30, {"몬스터", "소환"}},                  // between CJK characters
-                      wrap_case{"Lv 12 몬스터", 35, {"Lv 12", "몬스터"}},
-                      wrap_case{"Lv 12 몬스터", 40, {"Lv 12 몬", "스터"}}));
+    ::testing::Values(wrap_case{"no box width, one line", "gold mana gems", 0, {"gold mana gems"}},
+                      wrap_case{"at the space", "gold mana gems", 50, {"gold mana", "gems"}},
+                      wrap_case{"line feeds always break", "gold\nmana", 500, {"gold", "mana"}},
+                      wrap_case{"an empty line stays", "a\n\nb", 500, {"a", "", "b"}},
+                      wrap_case{"a word wider than the box", "abcdefghij", 25, {"abcde", "fghij"}},
+                      wrap_case{"between CJK characters", "몬스터소환", 30, {"몬스터", "소환"}},
+                      wrap_case{"Latin then CJK at the space", "Lv 12 몬스터", 35, {"Lv 12", "몬스터"}},
+                      wrap_case{"Latin then CJK inside the CJK", "Lv 12 몬스터", 40, {"Lv 12 몬", "스터"}}),
+    testing::named_by_what{});
 
 TEST(best_fit, takes_the_largest_size_that_fits_the_box) {
     const auto m = fixed_metrics();

@@ -1,11 +1,12 @@
 // Window points to canvas points through the 9:16 viewport, for the window shapes players have.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/sdl/view_mapping.h"
+#include "tests/support/case_names.h"
 
 namespace grim::sdl {
 namespace {
@@ -16,12 +17,8 @@ struct mapping_case {
     vec2 window_point;
     std::optional<vec2> canvas_point;   // nothing: on a black bar
 };
-
-std::string test_name(std::string s) {
-    for (char& c : s)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return s;
-}
+// Test lists and failures show a case by what it shows, not by its bytes.
+void PrintTo(const mapping_case& c, std::ostream* os) { *os << c.what; }
 
 class window_to_canvas_table : public ::testing::TestWithParam<mapping_case> {};
 
@@ -59,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         mapping_case{"tall bottom bar", 1080, 2400, {540, 2300}, std::nullopt},
         mapping_case{"tall view's first row", 1080, 2400, {0.5f, 240.5f}, vec2{-539.5f, 959.5f}},
         mapping_case{"tall view's last row", 1080, 2400, {1079, 2159}, vec2{539, -959}}),
-    [](const ::testing::TestParamInfo<mapping_case>& i) { return test_name(i.param.what); });
+    testing::named_by_what{});
 
 TEST(letterbox, fits_nine_by_sixteen_as_the_camera_does) {
     auto near = [](rect a, rect b) {
