@@ -100,6 +100,7 @@ void monster_script::Grimholt_tab_active() {
             play_particle(&effect_manager::particle_lose_ParticleSystem);
             set_gate_skin_default();
             sell_offer_clear();
+            monster_option_re_btn->set_active(false);
             start_routine(failed_delay_corou(), "failed_delay_corou");
             if (text_script* texts = text_script::text_script_singlton) texts->monster_summon_failed();
             if (auto_end_chk_bool) {

@@ -1,5 +1,5 @@
-// Around the gate: emptying it, and the hooks of the screens that sit around the tap (tutorial,
-// monster book, sleep-screen panels). Those screens fill their hooks; until then each hook does
+// Around the gate: emptying it, and the hooks of the screens that sit around the tap (the
+// monster book, the sleep-screen panels). Those screens fill their hooks; until then each hook does
 // the least the gate needs.
 #include "battle/monster_script.h"
 #include "core/game_manager_script.h"
@@ -24,11 +24,8 @@ void monster_script::monster_change_reset() {
     }
 }
 
-// The place-button arrow, the tutorial panels, the book's icons and the sleep-screen panels
-// belong to their own screens.
-void monster_script::chk_regist_btn_arrow() {}
+// The book's icons and the sleep-screen panels belong to their own screens.
 void monster_script::auto_thum_set(bool /*shown*/) {}
-void monster_script::tutorial_set_open(int /*num*/) {}
 void monster_script::library_new_icon_hide() {}
 void monster_script::sleep_slot_thum_set(int /*num*/) {}
 

@@ -46,6 +46,20 @@ void monster_script::bind_fields(field_binder& b) {
     b.object("revive_high_middle_bar_obj", revive_high_middle_bar_obj);
     b.component_ref("ticket_star_text", ticket_star_text);
     b.component_ref("ticket_ran_text", ticket_ran_text);
+    b.object("canvas_monster_option_pop", canvas_monster_option_pop);
+    b.component_ref("option_change_gem_text", option_change_gem_text);
+    b.component_ref("option_change_mana_text", option_change_mana_text);
+    b.component_ref("option_skill_text", option_skill_text);
+    b.component_ref("option_change_pop_skill_text", option_change_pop_skill_text);
+    b.object("monster_5_stat_chk_obj", monster_5_stat_chk_obj);
+    b.object("monster_4_stat_chk_obj", monster_4_stat_chk_obj);
+    for (auto [field, obj] : {std::pair{"tutorial_set_1", &tutorial_set_1}, {"tutorial_set_2", &tutorial_set_2},
+                              {"tutorial_set_2_1", &tutorial_set_2_1}, {"tutorial_set_3", &tutorial_set_3},
+                              {"tutorial_set_4", &tutorial_set_4}, {"tutorial_set_5", &tutorial_set_5},
+                              {"tutorial_set_more_tab", &tutorial_set_more_tab}, {"sell_btn_set", &sell_btn_set},
+                              {"arrow_1_obj", &arrow_1_obj}, {"arrow_2_obj", &arrow_2_obj},
+                              {"arrow_3_obj", &arrow_3_obj}, {"regist_btn_arrow", &regist_btn_arrow}})
+        b.object(field, *obj);
     b.component_ref("castle_set_castle_script", castle_set_castle_script);
     b.component_ref("damage_num_set_damage_num_script", damage_num_set_damage_num_script);
     b.component_ref("pvp_pop_pvp_script", pvp_pop_pvp_script);

@@ -44,6 +44,10 @@ using slot_int_array = std::array<int, slot_count>;
     X(int, monster_win_rate_plus, 0)                            \
     X(decimal_number, monster_atk, 0)                           \
     X(bool, monster_auto_tab_bool, false)                       \
+    /* the auto summon's target and its two extra stops */      \
+    X(int, monster_auto_select_num, 0)                          \
+    X(bool, monster_5_star_stop_bool, false)                    \
+    X(bool, monster_4_star_stop_bool, false)                    \
     /* the base-attack lookup: its input and its result */      \
     X(int, monster_select_num, 0)                               \
     X(decimal_number, monster_atk_basic, 0)                     \
@@ -95,6 +99,29 @@ public:
     // The ticket panel's counts.
     ui_text* ticket_star_text = nullptr;
     ui_text* ticket_ran_text = nullptr;
+    // The reroll pop-up: its two prices and the gate monster's letters copied into it.
+    game_object* canvas_monster_option_pop = nullptr;
+    ui_text* option_change_gem_text = nullptr;
+    ui_text* option_change_mana_text = nullptr;
+    ui_text* option_skill_text = nullptr;
+    ui_text* option_change_pop_skill_text = nullptr;
+    // The auto summon's two stop options.
+    game_object* monster_5_stat_chk_obj = nullptr;
+    game_object* monster_4_stat_chk_obj = nullptr;
+    // The gate tutorial: its hint panels, the sale buttons' group, the sliding arrows and the
+    // arrow over the place button.
+    game_object* tutorial_set_1 = nullptr;
+    game_object* tutorial_set_2 = nullptr;
+    game_object* tutorial_set_2_1 = nullptr;
+    game_object* tutorial_set_3 = nullptr;
+    game_object* tutorial_set_4 = nullptr;
+    game_object* tutorial_set_5 = nullptr;
+    game_object* tutorial_set_more_tab = nullptr;
+    game_object* sell_btn_set = nullptr;
+    game_object* arrow_1_obj = nullptr;
+    game_object* arrow_2_obj = nullptr;
+    game_object* arrow_3_obj = nullptr;
+    game_object* regist_btn_arrow = nullptr;
     // Slot n's monster on the battle field, at index n - 1.
     std::array<skeleton_animation*, slot_count> monster_SkeletonAnimation{};
     // Where the hits go.
@@ -118,6 +145,10 @@ public:
     int monster_revive_scroll_int = 0;         // the revive price in normal scrolls
     int monster_revive_scroll_high_int = 0;    // and in high scrolls
     int ticket_ran_int = 0;                    // the last star-ticket roll
+    int option_change_gem_cost = 0;            // the reroll's prices, set when its pop-up opens
+    int option_change_mana_cost = 0;
+    game_object* select_arrow_obj = nullptr;   // the tutorial arrow in motion
+    float target_y_pos = 0;                    // and the height where it stops
     bool auto_end_chk_bool = false;
     bool auto_end_rescroll_chk_bool = false;
     float monster_no_pop_close_time = 0;
@@ -184,10 +215,27 @@ public:
     void ticket_star_click();
     void ticket_ran_click();
 
+    // ---- Reroll ----
+    void monster_option_pop_open();
+    void monster_option_pop_close();
+    void monster_option_re();
+    void monster_option_re_mana();
+    routine change_gem_not_enough();
+    routine change_mana_not_enough();
+
+    // ---- Auto summon ----
+    void monster_auto_tab_start();
+    routine monster_auto_tab_start_corou();
+    void auto_5_star_stop_click();
+    void auto_4_star_stop_click();
+
+    // ---- The gate tutorial ----
+    void tutorial_set_open(int num);
+    routine arrow_ani_corou();
+    void chk_regist_btn_arrow();
+
     // ---- Around the gate ----
     void monster_change_reset();
-    void chk_regist_btn_arrow();
-    void tutorial_set_open(int num);
     void library_new_icon_hide();
     void sleep_slot_thum_set(int num);
 
@@ -228,6 +276,11 @@ public:
     static std::optional<revive_price> revive_price_of(int n);
     // Stars from a star ticket's roll in [0, 100).
     static int ticket_stars_of_roll(int roll);
+    // A reroll's prices for monster number n with this many stars.
+    static int reroll_gem_cost(int n, int stars) { return n * stars * 2; }
+    static int reroll_mana_cost(int n, int stars) { return n * stars * 30; }
+    // Whether the auto summon stops with this monster on the gate.
+    static bool auto_summon_stops(int monster, int stars, int target, bool stop_5, bool stop_4);
 
 private:
     void set_gate_skin_default();
@@ -243,6 +296,10 @@ private:
     void ticket_monster_draw();
     // Shows or hides the auto summon's target on the main screen.
     void auto_thum_set(bool shown);
+    // A reroll may run only for a monster of 4 or 5 stars on the gate.
+    bool reroll_allowed() const;
+    void reroll_paid();
+    void arrow_start(game_object* arrow);
     void hit_and_damage(int num, bool critical);
     void hit_and_damage_pvp(int num, bool critical);
 };

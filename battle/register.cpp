@@ -17,7 +17,14 @@ void register_battle(component_registry& r) {
         .method("mana_get_click", &monster_script::mana_get_click)
         .method("monster_re_set", &monster_script::monster_re_set)
         .method("ticket_star_click", &monster_script::ticket_star_click)
-        .method("ticket_ran_click", &monster_script::ticket_ran_click);
+        .method("ticket_ran_click", &monster_script::ticket_ran_click)
+        .method("monster_option_pop_open", &monster_script::monster_option_pop_open)
+        .method("monster_option_pop_close", &monster_script::monster_option_pop_close)
+        .method("monster_option_re", &monster_script::monster_option_re)
+        .method("monster_option_re_mana", &monster_script::monster_option_re_mana)
+        .method("auto_5_star_stop_click", &monster_script::auto_5_star_stop_click)
+        .method("auto_4_star_stop_click", &monster_script::auto_4_star_stop_click)
+        .method("tutorial_set_open", &monster_script::tutorial_set_open);
     r.add<monster_pop_script>("monster_pop_script")
         .method("monster_pop_open_resist", &monster_pop_script::monster_pop_open_resist)
         .method("monster_pop_close", &monster_pop_script::monster_pop_close)

@@ -21,6 +21,12 @@ void sound_script::bind_fields(field_binder& b) {
     for (int i = 0; i < clip_count; ++i) b.clip(clip_field_name(static_cast<clip_id>(i)), clips[static_cast<std::size_t>(i)]);
 }
 
+void sound_script::awake() {
+    sound_singleton = this;
+    sound_chk = eng().store().get_int("SOUND_CHK");
+    if (sound_manager_AudioSource != nullptr) sound_manager_AudioSource->set_enabled(sound_chk == 0);
+}
+
 void sound_script::start() {
     sound_chk = eng().store().get_int("SOUND_CHK");
     sound_on_off();

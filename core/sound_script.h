@@ -35,7 +35,9 @@ public:
     int hit_sound_ran = 0;
 
     void bind_fields(field_binder& b) override;
-    void awake() override { sound_singleton = this; }
+    // The stored off switch holds from creation: the gate's start, which runs before this one's,
+    // may already play the tutorial's sounds.
+    void awake() override;
     void start() override;
 
     void sound_on_off();
