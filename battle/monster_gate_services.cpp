@@ -1,6 +1,6 @@
 // Around the gate: emptying it, and the hooks of the screens that sit around the tap (the
-// monster book, the sleep-screen panels). Those screens fill their hooks; until then each hook does
-// the least the gate needs.
+// monster book). Those screens fill their hooks; until then each hook does the least the gate
+// needs.
 #include "battle/monster_script.h"
 #include "core/game_manager_script.h"
 #include "texts/text_script.h"
@@ -24,9 +24,8 @@ void monster_script::monster_change_reset() {
     }
 }
 
-// The book's icons and the sleep-screen panels belong to their own screens.
+// The book's icons belong to their own screen.
 void monster_script::auto_thum_set(bool /*shown*/) {}
 void monster_script::library_new_icon_hide() {}
-void monster_script::sleep_slot_thum_set(int /*num*/) {}
 
 }  // namespace grim

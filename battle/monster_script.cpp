@@ -65,6 +65,7 @@ void monster_script::bind_fields(field_binder& b) {
     b.component_ref("pvp_pop_pvp_script", pvp_pop_pvp_script);
 
     bind_list(b, "monster_SkeletonAnimation", monster_SkeletonAnimation);
+    bind_sleep_screen(b);
 }
 
 // When the scene starts: an empty gate, its buttons put away, and the first tutorial panel for a new player.
@@ -79,6 +80,8 @@ void monster_script::start() {
     sell_offer_clear();
     slot_1_monster_num_load = eng().store().get_int(slot_store_key(1, "NUM"));
     if (slot_1_monster_num_load == 0 && game_manager_script::player_lv == 0) tutorial_set_open(1);
+    for (int n = 1; n <= slot_count; ++n) start_routine(slot_average_chk(n), "slot_average_chk");
+    start_routine(slot_all_average_chk(), "slot_all_average_chk");
 }
 
 // The gate skeleton rises out of black after a summon.

@@ -4,8 +4,9 @@
 // One component on the slot monsters' row. Its files: monster_script.cpp (scene fields, start,
 // physics step), monster_skins.cpp (skins, base attack, name colours), monster_gate.cpp
 // (taps, odds, stars and letters), monster_gate_trade.cpp (converting, reviving, tickets),
-// monster_gate_services.cpp (emptying the gate, tutorial hooks) and monster_attack.cpp (attack
-// loops, critical hits, the gate monster's attack).
+// monster_gate_services.cpp (emptying the gate, tutorial hooks), monster_attack.cpp (attack
+// loops, critical hits, the gate monster's attack) and sleep_meters.cpp (the sleep screen's slot
+// panels and damage meters).
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -128,6 +129,16 @@ public:
     castle_script* castle_set_castle_script = nullptr;
     damage_num_script* damage_num_set_damage_num_script = nullptr;
     pvp_script* pvp_pop_pvp_script = nullptr;
+    // The sleep screen's panel of slot n at index n - 1, and its total line (battle/sleep_meters.cpp).
+    std::array<game_object*, slot_count> sleep_slot_obj{};
+    std::array<ui_text*, slot_count> wait_monster_name{};
+    std::array<ui_text*, slot_count> wait_monster_atk{};
+    std::array<ui_image*, slot_count> wait_monster_star{};
+    std::array<ui_image*, slot_count> wait_monster_thum_Image{};
+    std::array<ui_text*, slot_count> slot_monster_name_text{};   // the slot screen's name labels
+    sprite_script* wait_monster_star_sprite_script = nullptr;
+    ui_text* dps_all_atk_text = nullptr;
+    decimal_number dps_all_decimal = 0;
 
     // ---- The gate's own state ----
     int monster_ran = 0;                       // the last roll, 1 to 99
@@ -237,7 +248,13 @@ public:
     // ---- Around the gate ----
     void monster_change_reset();
     void library_new_icon_hide();
+
+    // ---- The sleep screen's panels and damage meters ----
+    void sleep_slot_all_reset();
     void sleep_slot_thum_set(int num);
+    // A new meter of slot n (1 to 8), and of the total; each ticks every 3 s for the scene's life.
+    routine slot_average_chk(int n);
+    routine slot_all_average_chk();
 
     // ---- Attacks ----
     void monster_atk_start_set();
@@ -283,6 +300,7 @@ public:
     static bool auto_summon_stops(int monster, int stars, int target, bool stop_5, bool stop_4);
 
 private:
+    void bind_sleep_screen(field_binder& b);
     void set_gate_skin_default();
     void show_star_sprite(int stars);
     void draw_letters();

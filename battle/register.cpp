@@ -3,6 +3,7 @@
 #include "battle/castle_script.h"
 #include "battle/damage_num_script.h"
 #include "battle/effect_manager.h"
+#include "battle/library_script.h"
 #include "battle/monster_pop_script.h"
 #include "battle/monster_script.h"
 
@@ -39,6 +40,10 @@ void register_battle(component_registry& r) {
         .method("give_up_btn_click", &castle_script::give_up_btn_click);
     r.add<damage_num_script>("damage_num_script");
     r.add<effect_manager>("effect_manager");
+    // The monster book.
+    r.add<library_script>("library_script")
+        .method("canvas_library_open", &library_script::canvas_library_open)
+        .method("canvas_library_close", &library_script::canvas_library_close);
     r.add_state_reset(&monster_script::reset_statics);
     r.add_state_reset(&monster_pop_script::reset_statics);
     r.add_state_reset(&effect_manager::reset_statics);

@@ -29,6 +29,7 @@ void game_manager_script::bind_fields(field_binder& b) {
     b.component_ref("revive_btn_text", revive_btn_text);
     b.object("invasion_get_gold_obj", invasion_get_gold_obj);
     b.component_ref("invation_get_gold_text", invation_get_gold_text);
+    screens.bind(b);
 }
 
 // The start-up of "play".
@@ -138,17 +139,9 @@ void game_manager_script::monster_atk_start_set_singlton() {
     if (monster_set_monster_script != nullptr) monster_set_monster_script->monster_atk_start_set();
 }
 
-// Mode switches, the idle tick, the offline span and the daily check belong to their own screens.
-void game_manager_script::menu_click(const std::string& mode) {
-    gold_drop_plus_set();
-    game_state = mode;
-}
-
-routine game_manager_script::ui_pos_main_set() { co_return; }
-void game_manager_script::skill_pos_set_invasion() {}
+// The offline span and the daily check belong to their own screens.
 void game_manager_script::game_comeback_chk() {}
 routine game_manager_script::GetInternetTime() { co_return; }
-routine game_manager_script::all_act_speed_modify() { co_return; }
 routine game_manager_script::battle_point_time_go_corou() { co_return; }
 void game_manager_script::player_lv_set() {}
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/monster_slot.h"
+#include "core/mode_screens.h"
 #include "platform/decimal_number.h"
 #include "platform/engine.h"
 #include "platform/geometry.h"
@@ -121,6 +122,7 @@ public:
     ui_text* revive_btn_text = nullptr;
     game_object* invasion_get_gold_obj = nullptr;
     ui_text* invation_get_gold_text = nullptr;
+    mode_screens screens;   // what the mode switch moves and toggles
 
     // Instance state.
     std::string game_close_time;
@@ -132,9 +134,15 @@ public:
     int boss_gold_int = 1;
     decimal_number get_gold = 0;
     decimal_number get_gold_final = 0;
+    // The back key and the sleep screen.
+    bool pop_delay_bool = false;          // the back key rests for 0.2 s after it acted
+    int all_act_speed_modify_count = 0;   // seconds on the sleep screen since the attacks restarted
+    int auto_save_count = 0;              // seconds on the sleep screen since the last autosave
+    bool class_up_start_bool = false;     // a class-up animation runs
 
     void bind_fields(field_binder& b) override;
     void start() override;
+    void update() override;
     void on_application_pause(bool paused) override;
     void on_application_focus(bool focused) override;
     void on_application_quit() override;
@@ -179,20 +187,32 @@ public:
     void skill_9_act_chk();
     void monster_atk_start_set_singlton();
 
-    // Filled by the screens that own them.
-    void menu_click(const std::string& mode);
+    // Modes: the switch every menu button calls, the layouts it sets, and the pop-up closes
+    // that go back to the battle field without it (core/game_modes.cpp).
+    void menu_click(const std::string& what);
+    void btn_hide_all();
     routine ui_pos_main_set();
+    void skill_pos_set_pvp_hide_and_show(const std::string& what);
     void skill_pos_set_invasion();
-    void game_comeback_chk();
-    routine GetInternetTime();
+    void player_state_pop_close();
+    void daily_pop_close();
+    // The alert mark on the monster menu button.
+    void monster_menu_alert_view();
+    void monster_menu_alert_hide();
+
+    // The idle counter, the back key and the sleep screen (core/idle_screen.cpp).
+    void ad_canvas_hide();
+    void dps_btn_click();
     routine all_act_speed_modify();
-    routine battle_point_time_go_corou();
-    void player_lv_set();
+    routine pop_delay_corou();
     void ad_show() {}
     void ad_hide() {}
-    // The alert mark on the monster menu button; the mark itself comes with the menu row.
-    void monster_menu_alert_view() { monster_menu_alert_view_bool = true; }
-    void monster_menu_alert_hide() { monster_menu_alert_view_bool = false; }
+
+    // Filled by the screens that own them.
+    void game_comeback_chk();
+    routine GetInternetTime();
+    routine battle_point_time_go_corou();
+    void player_lv_set();
     // After a boss falls: raises the best stage and stores it (the only writer of "GAME_STAGE_BEST").
     void game_stage_best_chk() {
         if (game_stage <= game_stage_best) return;
@@ -201,6 +221,9 @@ public:
     }
 
 private:
+    void ad_pop_show();
+    void idle_count();
+    void back_key();
     routine gold_ani_start_corou();
     routine counter_blink_corou(ui_text* counter);
     routine slow_blink_corou(ui_text* first, ui_text* second);

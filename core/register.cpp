@@ -15,7 +15,11 @@ void register_core(component_registry& r) {
         .method("game_quit", &game_manager_script::game_quit)
         .method("reset", &game_manager_script::reset)
         .method("speed_2_click", &game_manager_script::speed_2_click)
-        .method("menu_click", &game_manager_script::menu_click);
+        .method("menu_click", &game_manager_script::menu_click)
+        .method("player_state_pop_close", &game_manager_script::player_state_pop_close)
+        .method("daily_pop_close", &game_manager_script::daily_pop_close)
+        .method("ad_canvas_hide", &game_manager_script::ad_canvas_hide)
+        .method("dps_btn_click", &game_manager_script::dps_btn_click);
     r.add<loading_script>("loading_script");
     r.add<camera_re>("camera_re");
     r.add<btn_script>("btn_script").method("mouse_down", &btn_script::mouse_down).method("mouse_up", &btn_script::mouse_up);

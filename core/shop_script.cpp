@@ -1,8 +1,30 @@
 #include "core/shop_script.h"
 
+#include "core/sound_script.h"
 #include "platform/preference_store.h"
 
 namespace grim {
+
+namespace {
+void play_open_sounds() {
+    if (sound_script* s = sound_script::sound_singleton) {
+        s->score_up_sound_play();
+        s->pop_open_play();
+    }
+}
+}  // namespace
+
+void shop_script::bind_fields(field_binder& b) { b.object("canvas_shop", canvas_shop); }
+
+void shop_script::canvas_shop_open() {
+    play_open_sounds();
+    canvas_shop->set_active(true);
+}
+
+void shop_script::canvas_shop_close() {
+    play_open_sounds();
+    canvas_shop->set_active(false);
+}
 
 void shop_script::save_wait_time() {
     eng().store().set_int("X2_TIME_PROGRESS", x2_time_progress);

@@ -212,7 +212,8 @@ struct screen_info {
 struct input_state {
     bool touch_began = false;   // a new touch (or mouse press) this frame
     bool touching = false;
-    bool back_pressed = false;  // the back key this frame
+    bool back_pressed = false;  // the back key went down this frame
+    bool back_held = false;     // the back key is down during this frame (also the frame it went down)
     vec2 pointer{};             // canvas units
 };
 

@@ -6,6 +6,7 @@
 
 #include "platform/decimal_number.h"
 #include "platform/engine.h"
+#include "platform/scene_fields.h"
 #include "platform/static_state.h"
 
 namespace grim {
@@ -28,8 +29,16 @@ public:
     std::int64_t receive_skill_damage = 0;
     decimal_number pvp_player_2_damage_decimal = 0;
 
-    void pvp_pop_open() {}
-    void pvp_pop_close() {}
+    game_object* pvp_pop_obj = nullptr;   // the duel screen
+
+    void bind_fields(field_binder& b) override { b.object("pvp_pop_obj", pvp_pop_obj); }
+
+    // The mode switch opens the duel screen entering "pvp" and closes it leaving "pvp".
+    void pvp_pop_open() { pvp_pop_obj->set_active(true); }
+    void pvp_pop_close() {
+        pvp_ready_bool = false;
+        pvp_pop_obj->set_active(false);
+    }
     void OnLeftRoom() {
         pvp_start_bool = false;
         pvp_ready_bool = false;

@@ -1,6 +1,7 @@
 #pragma once
 // The artifacts in their seven slots and the eight bonus totals the battle reads.
 #include "platform/engine.h"
+#include "platform/scene_fields.h"
 #include "platform/static_state.h"
 
 namespace grim {
@@ -23,8 +24,13 @@ public:
 
     // Re-sums the bonus totals from the stored artifact slots, then recomputes the slots.
     void artifact_all_set();
-    void canvas_artifact_open() {}
-    void canvas_artifact_close() {}
+    game_object* canvas_artifact = nullptr;   // the artifact screen
+
+    void bind_fields(field_binder& b) override { b.object("canvas_artifact", canvas_artifact); }
+
+    // The mode switch opens the screen for "artifact" and closes it on every switch.
+    void canvas_artifact_open() { canvas_artifact->set_active(true); }
+    void canvas_artifact_close() { canvas_artifact->set_active(false); }
 };
 
 }  // namespace grim

@@ -42,6 +42,7 @@ headless_host::~headless_host() {
 
 void headless_host::frame() {
     engine_->input() = next_input_;
+    engine_->input().back_held = engine_->input().back_held || back_held_;
     next_input_ = input_state{};
     engine_->frame(frame_seconds_);
 }
@@ -59,6 +60,14 @@ void headless_host::touch() {
     next_input_.touching = true;
 }
 
-void headless_host::back() { next_input_.back_pressed = true; }
+void headless_host::back() {
+    next_input_.back_pressed = true;
+    next_input_.back_held = true;
+}
+
+void headless_host::hold_back(bool held) {
+    if (held && !back_held_) next_input_.back_pressed = true;
+    back_held_ = held;
+}
 
 }  // namespace grim

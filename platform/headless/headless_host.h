@@ -60,6 +60,7 @@ public:
     void seconds(double s);   // whole frames of the fixed length
     void touch();             // a touch during the next frame
     void back();              // the back key during the next frame
+    void hold_back(bool held);  // the back key down from the next frame on, until released
 
 private:
     stderr_log_sink echo_;
@@ -70,6 +71,7 @@ private:
     std::unique_ptr<engine> engine_;
     float frame_seconds_;
     input_state next_input_{};
+    bool back_held_ = false;
 };
 
 }  // namespace grim

@@ -64,7 +64,12 @@ void pointer_input::handle(const SDL_Event& ev, int w, int h) {
             release({ev.tfinger.x * static_cast<float>(w), ev.tfinger.y * static_cast<float>(h)});
             break;
         case SDL_KEYDOWN:
-            if (ev.key.repeat == 0 && is_back_key(ev.key.keysym.sym)) back_ = true;
+            if (!is_back_key(ev.key.keysym.sym)) return;
+            if (ev.key.repeat == 0) back_ = true;
+            back_down_ = true;
+            break;
+        case SDL_KEYUP:
+            if (is_back_key(ev.key.keysym.sym)) back_down_ = false;
             break;
         default: break;
     }
@@ -84,6 +89,7 @@ ui_button* pointer_input::button_under(engine& e, const frame_view& view, vec2 a
 void pointer_input::begin_frame(engine& e, int w, int h) {
     input_state& in = e.input();
     in.back_pressed = in.back_pressed || back_;
+    in.back_held = in.back_held || back_ || back_down_;
     back_ = false;
     if (pending_.empty() && !moved_) {
         in.touching = in.touching || down_;

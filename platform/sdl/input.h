@@ -40,7 +40,8 @@ private:
     bool down_ = false;
     bool moved_ = false;
     vec2 last_{};
-    bool back_ = false;
+    bool back_ = false;        // the back key went down since the last frame
+    bool back_down_ = false;   // the back key is held
     bool finger_down_ = false;
     SDL_FingerID finger_ = 0;
     ui_button* pressed_ = nullptr;

@@ -85,8 +85,11 @@ struct battle_scenario {
         }
     }
 
-    // Stops the battle and lets everything in the air come down.
+    // Stops the battle and lets everything in the air come down. A touch first, so that the sleep
+    // screen, which has been coming up every two minutes, does not restart the attacks meanwhile.
     void settle() {
+        g.host->touch();
+        g.host->frame();
         gm::monster_attack_act_bool = false;
         g.host->seconds(4);
     }
