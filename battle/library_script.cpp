@@ -5,15 +5,6 @@
 
 namespace grim {
 
-namespace {
-void play_open_sounds() {
-    if (sound_script* s = sound_script::sound_singleton) {
-        s->score_up_sound_play();
-        s->pop_open_play();
-    }
-}
-}  // namespace
-
 void library_script::bind_fields(field_binder& b) {
     b.object("canvas_library", canvas_library);
     b.object("sprite_mask", sprite_mask);
@@ -24,14 +15,14 @@ void library_script::canvas_library_open() {
     game_manager_script::game_state = "library";
     canvas_library->set_active(true);
     sprite_mask->set_active(false);
-    play_open_sounds();
+    sound_script::pop_sounds_play();
 }
 
 void library_script::canvas_library_close() {
     game_manager_script::game_state = "main";
     sprite_mask->set_active(true);
     canvas_library->set_active(false);
-    play_open_sounds();
+    sound_script::pop_sounds_play();
 }
 
 }  // namespace grim

@@ -34,12 +34,6 @@ void set_height(game_object* o, float h) { o->rect_size.y = h; }
 void play_pop_open() {
     if (sound_script* s = sound_script::sound_singleton) s->pop_open_play();
 }
-void play_score_up_and_pop_open() {
-    if (sound_script* s = sound_script::sound_singleton) {
-        s->score_up_sound_play();
-        s->pop_open_play();
-    }
-}
 
 // Where the skill bar stands: its main place, the duel's and the invasion map's, the invasion
 // battle's, the shop's, and out of sight.
@@ -276,7 +270,7 @@ void game_manager_script::skill_pos_set_invasion() {
 }
 
 void game_manager_script::player_state_pop_close() {
-    play_score_up_and_pop_open();
+    sound_script::pop_sounds_play();
     game_state = "main";
     show(screens.player_state_pop_obj, false);
 }
@@ -284,7 +278,7 @@ void game_manager_script::player_state_pop_close() {
 // The dark backdrop stays while the offline-bonus pop-up still needs it.
 void game_manager_script::daily_pop_close() {
     game_state = "main";
-    play_score_up_and_pop_open();
+    sound_script::pop_sounds_play();
     show(screens.canvas_daily_pop, false);
     if (!screens.login_bonus_pop->active_self()) show(screens.canvas_bg_black, false);
 }

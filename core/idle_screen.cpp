@@ -53,10 +53,7 @@ void game_manager_script::ad_pop_show() {
 }
 
 void game_manager_script::ad_canvas_hide() {
-    if (sound_script* s = sound_script::sound_singleton) {
-        s->score_up_sound_play();
-        s->pop_open_play();
-    }
+    sound_script::pop_sounds_play();
     screens.show_ad_canvas->set_active(false);
     sleep_chk_count = 0;
     game_state = "main";

@@ -5,24 +5,15 @@
 
 namespace grim {
 
-namespace {
-void play_open_sounds() {
-    if (sound_script* s = sound_script::sound_singleton) {
-        s->score_up_sound_play();
-        s->pop_open_play();
-    }
-}
-}  // namespace
-
 void shop_script::bind_fields(field_binder& b) { b.object("canvas_shop", canvas_shop); }
 
 void shop_script::canvas_shop_open() {
-    play_open_sounds();
+    sound_script::pop_sounds_play();
     canvas_shop->set_active(true);
 }
 
 void shop_script::canvas_shop_close() {
-    play_open_sounds();
+    sound_script::pop_sounds_play();
     canvas_shop->set_active(false);
 }
 

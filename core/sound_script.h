@@ -43,6 +43,12 @@ public:
     void sound_on_off();
     void score_up_sound_play() { play(score_up_sound); }
     void pop_open_play() { play(pop_open_sound); }
+    // The score-up and pop-open sounds that most pop-ups and screens play as they open or close.
+    static void pop_sounds_play() {
+        if (sound_singleton == nullptr) return;
+        sound_singleton->score_up_sound_play();
+        sound_singleton->pop_open_play();
+    }
     void monster_tab_win_sound_play() { play(monster_tab_win_sound); }
     void monster_tab_failed_sound_play() { play(monster_tab_failed_sound); }
     void alarm_sound_play() { play(alarm_sound); }
