@@ -18,6 +18,7 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "skills/skill_script.h"
+#include "core/saved_keys.h"
 
 namespace grim {
 
@@ -211,11 +212,7 @@ void castle_script::castle_first_set() {
     boss_battle_btn->set_active(false);
     boss_time_set->set_active(false);
     for (game_object* o : castle_obj) o->set_active(false);
-    now_castle_view = eng().store().get_int("NOW_CASTLE_VIEW");
-    if (now_castle_view != 0 && (now_castle_view < 1 || now_castle_view > look_count)) {
-        eng().log().line("NOW_CASTLE_VIEW out of range: " + int32_text(now_castle_view) + "; a new look is drawn");
-        now_castle_view = 0;
-    }
+    now_castle_view = stored_int(eng(), "NOW_CASTLE_VIEW");  // 0 to the number of looks
     if (now_castle_view == 0) castle_ran_set();
     castle_next();
     ran_bg = eng().random().range(0, background_count);

@@ -11,6 +11,7 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "pvp/pvp_script.h"
+#include "core/saved_keys.h"
 
 namespace grim {
 
@@ -78,7 +79,7 @@ void monster_script::start() {
     show_star_sprite(0);
     monster_regist_btn_obj->set_active(false);
     sell_offer_clear();
-    slot_1_monster_num_load = eng().store().get_int(slot_store_key(1, "NUM"));
+    slot_1_monster_num_load = stored_int(eng(), slot_store_key(1, "NUM"));
     if (slot_1_monster_num_load == 0 && game_manager_script::player_lv == 0) tutorial_set_open(1);
     for (int n = 1; n <= slot_count; ++n) start_routine(slot_average_chk(n), "slot_average_chk");
     start_routine(slot_all_average_chk(), "slot_all_average_chk");

@@ -8,6 +8,7 @@
 #include "platform/ui.h"
 #include "pvp/pvp_script.h"
 #include "skills/skill_script.h"
+#include "core/saved_keys.h"
 
 namespace grim {
 
@@ -37,7 +38,7 @@ void game_manager_script::start() {
     game_manager_script_singleton = this;
     eng().screen().sleep_timeout = sleep_never;
     shop_script::x2_int = 1;
-    game_close_time = eng().store().get_string("SAVE_GAME_CLOSE_TIME");
+    game_close_time = stored_text(eng(), "SAVE_GAME_CLOSE_TIME");
     if (!game_close_time.empty()) game_comeback_chk();
     start_routine(black_bg_first_start_corou(), "black_bg_first_start_corou");
     color_white = {1, 1, 1, 1};
@@ -100,7 +101,7 @@ void game_manager_script::on_application_pause(bool paused) {
         monster_set_obj->local_position.y = -2.7f;
         skill_pos_set_invasion();
     }
-    game_close_time = eng().store().get_string("SAVE_GAME_CLOSE_TIME");
+    game_close_time = stored_text(eng(), "SAVE_GAME_CLOSE_TIME");
     if (!game_close_time.empty()) game_comeback_chk();
 }
 

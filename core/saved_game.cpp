@@ -1,11 +1,9 @@
 // The saved game: load_game reads the store into the statics, save_game writes the whole state.
-#include <algorithm>
-#include <cctype>
-
 #include "battle/castle_script.h"
 #include "battle/monster_pop_script.h"
 #include "battle/monster_script.h"
 #include "core/game_manager_script.h"
+#include "core/saved_keys.h"
 #include "core/shop_script.h"
 #include "invasion/invasion_script.h"
 #include "platform/date_time.h"
@@ -25,138 +23,69 @@ const char* const tower_letters = "ABCDE";
 std::string skill_level_key(int n) { return "SKILL_" + std::to_string(n) + "_LEVEL"; }
 std::string tower_key(int i) { return std::string("TOWER_") + tower_letters[i] + "_BEST_INT"; }
 
-// A monster's letters: up to three from "abcdef", a fourth from "abcde".
-bool letters_ok(const std::string& s) {
-    if (s.size() > 4) return false;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char hi = i < 3 ? 'f' : 'e';
-        if (s[i] < 'a' || s[i] > hi) return false;
-    }
-    return true;
-}
-
-// Five skill codes, '0' (empty), '1' to '9' or 'a'.
-bool skill_set_ok(const std::string& s) {
-    return s.size() == 5 && std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || c == 'a'; });
-}
-
-bool artifact_string_ok(const std::string& s) {
-    return s.empty() || (s.size() == 21 && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isalnum(c); }));
-}
-
-template <class T, class Ok>
-T checked(engine& e, const char* key, T value, T fallback, Ok ok) {
-    if (ok(value)) return value;
-    e.log().line(std::string("stored ") + key + " is out of range; using the default");
-    return fallback;
-}
-
 }  // namespace
 
 void game_manager_script::load_game() {
     engine& e = eng();
-    preference_store& store = e.store();
     shop_auto_revive_item = 0;
     shop_ad_item = 1;
     if (text_script::text_script_singlton != nullptr) text_script::text_script_singlton->game_language_set();
 
-    player_lv = store.get_int("PLAYER_LV");
-    game_stage_best = store.get_int("GAME_STAGE_BEST");
-    game_stage = store.get_int("GAME_STAGE");
-    if (game_stage == 0) game_stage = 1;
-    game_stage = checked(e, "GAME_STAGE", game_stage, 1, [](int v) { return v >= 1; });
-    game_sub_stage = store.get_int("GAME_SUB_STAGE");
-    if (game_sub_stage == 0) game_sub_stage = 1;
-    game_sub_stage = checked(e, "GAME_SUB_STAGE", game_sub_stage, 1, [](int v) { return v >= 1 && v <= 10; });
+    // Every value goes through the saved game's table of keys (core/saved_keys.cpp).
+    player_lv = stored_int(e, "PLAYER_LV");
+    game_stage_best = stored_int(e, "GAME_STAGE_BEST");
+    game_stage = stored_int(e, "GAME_STAGE");
+    game_sub_stage = stored_int(e, "GAME_SUB_STAGE");
+    monster_high_num = stored_int(e, "MONSTER_HIGH_NUM");
+    pvp_win = stored_int(e, "PVP_WIN");
+    slot_lock_chk = stored_int(e, "SLOT_LOCK_CHK");
 
-    monster_high_num = store.get_int("MONSTER_HIGH_NUM");
-    if (monster_high_num == 0) monster_high_num = 3;
-    monster_high_num =
-        checked(e, "MONSTER_HIGH_NUM", monster_high_num, 3, [](int v) { return v >= 1 && v <= monster_count; });
+    for (int n = 1; n <= slot_count; ++n) slot(n).monster_skill_string = stored_text(e, slot_store_key(n, "SKILL_STRING"));
+    for (int n = 1; n <= slot_count; ++n) slot(n).monster_num = stored_int(e, slot_store_key(n, "NUM"));
+    for (int n = 1; n <= slot_count; ++n) slot(n).monster_lv = stored_int(e, slot_store_key(n, "LV"));
 
-    pvp_win = store.get_int("PVP_WIN");
-    slot_lock_chk = store.get_int("SLOT_LOCK_CHK");
-
-    for (int n = 1; n <= slot_count; ++n) {
-        const std::string key = slot_store_key(n, "SKILL_STRING");
-        slot(n).monster_skill_string = checked(e, key.c_str(), store.get_string(key), std::string(), letters_ok);
-    }
-    for (int n = 1; n <= slot_count; ++n) {
-        const std::string key = slot_store_key(n, "NUM");
-        slot(n).monster_num =
-            checked(e, key.c_str(), store.get_int(key), 0, [](int v) { return v >= 0 && v <= monster_count; });
-    }
-    // Levels feed integer products of the slot formula; no play reaches a million.
-    for (int n = 1; n <= slot_count; ++n) {
-        const std::string key = slot_store_key(n, "LV");
-        slot(n).monster_lv = checked(e, key.c_str(), store.get_int(key), 0, [](int v) { return v >= 0 && v <= 1000000; });
-    }
-
-    skill_buy_string = store.get_string("SKILL_BUY_STRING");
-
-    skill_set_main = store.get_string("SKILL_SET_MAIN");
-    if (skill_set_main.empty()) skill_set_main = "00000";
-    skill_set_main = checked(e, "SKILL_SET_MAIN", skill_set_main, std::string("00000"), skill_set_ok);
+    skill_buy_string = stored_text(e, "SKILL_BUY_STRING");
+    skill_set_main = stored_text(e, "SKILL_SET_MAIN");
     if (auto* skills = e.active_scene()->find_component<skill_script>(true)) skills->skill_pos_main_set();
-    for (auto [key, set] : {std::pair{"SKILL_SET_MAP", &skill_set_map}, std::pair{"SKILL_SET_PVP", &skill_set_pvp}}) {
-        *set = store.get_string(key);
-        if (set->empty()) *set = "00000";
-        *set = checked(e, key, *set, std::string("00000"), skill_set_ok);
-    }
+    skill_set_map = stored_text(e, "SKILL_SET_MAP");
+    skill_set_pvp = stored_text(e, "SKILL_SET_PVP");
+    for (int n = 1; n <= 10; ++n) skill_level[static_cast<std::size_t>(n - 1)] = stored_int(e, skill_level_key(n));
 
-    for (int n = 1; n <= 10; ++n) {
-        int lv = store.get_int(skill_level_key(n));
-        if (lv == 0) lv = 1;
-        skill_level[static_cast<std::size_t>(n - 1)] =
-            checked(e, skill_level_key(n).c_str(), lv, 1, [](int v) { return v >= 1; });
-    }
-
-    invasion_clear_int = store.get_int("INVASION_CLEAR_INT");
-    invasion_clear_zone_int = store.get_int("INVASION_CLEAR_ZONE_INT");
-    for (int i = 0; i < 5; ++i) tower_best[static_cast<std::size_t>(i)] = store.get_int(tower_key(i));
+    invasion_clear_int = stored_int(e, "INVASION_CLEAR_INT");
+    invasion_clear_zone_int = stored_int(e, "INVASION_CLEAR_ZONE_INT");
+    for (int i = 0; i < 5; ++i) tower_best[static_cast<std::size_t>(i)] = stored_int(e, tower_key(i));
 
     // Currencies: a new game (slot 1 empty, level 0) starts with 1000 gold whatever is stored.
     if (slot(1).monster_num != 0 || player_lv != 0) {
-        gold_total_save_string = store.get_string("GOLD_TOTAL");
-        mana_total_save_string = store.get_string("MANA_TOTAL");
-        gem_total = store.get_int("GEM_TOTAL");
-        if (auto g = decimal_number::parse(gold_total_save_string)) {
-            gold_total = *g;
-        } else {
-            e.log().line("stored GOLD_TOTAL '" + gold_total_save_string + "' is unreadable; gold starts at 1000");
-            gold_total = 1000;
-        }
-        if (auto m = parse_int64(mana_total_save_string)) {
-            mana_total = *m;
-        } else {
-            e.log().line("stored MANA_TOTAL '" + mana_total_save_string + "' is unreadable; mana starts at 0");
-            mana_total = 0;
-        }
+        gold_total_save_string = stored_text(e, "GOLD_TOTAL");
+        mana_total_save_string = stored_text(e, "MANA_TOTAL");
+        gem_total = stored_int(e, "GEM_TOTAL");
+        gold_total = decimal_number::parse(gold_total_save_string).value_or(decimal_number(1000));
+        mana_total = parse_int64(mana_total_save_string).value_or(0);
     } else {
         gold_total = 1000;
         mana_total = 0;
         gem_total = 0;
     }
 
-    artifact_save_string = checked(e, "ARTIFACT_SAVE_STRING", store.get_string("ARTIFACT_SAVE_STRING"),
-                                   std::string(), artifact_string_ok);
-    ticket_star = store.get_int("TICKET_STAR");
-    ticket_ran = store.get_int("TICKET_RAN");
-    monster_revive_scroll = store.get_int("MONSTER_REVIVE_SCROLL");
-    monster_revive_scroll_high = store.get_int("MONSTER_REVIVE_SCROLL_HIGH");
+    artifact_save_string = stored_text(e, "ARTIFACT_SAVE_STRING");
+    ticket_star = stored_int(e, "TICKET_STAR");
+    ticket_ran = stored_int(e, "TICKET_RAN");
+    monster_revive_scroll = stored_int(e, "MONSTER_REVIVE_SCROLL");
+    monster_revive_scroll_high = stored_int(e, "MONSTER_REVIVE_SCROLL_HIGH");
 
-    const int stored_points = store.get_int("BATTLE_POINT");
+    const int stored_points = stored_int(e, "BATTLE_POINT");
     battle_point_start_bool = false;
     battle_point = slot(1).monster_num != 0 ? stored_points : 5;
 
-    battle_point_time_ing_chk = store.get_int("BATTLE_POINT_TIME_ING_CHK");
+    battle_point_time_ing_chk = stored_int(e, "BATTLE_POINT_TIME_ING_CHK");
     if (battle_point_time_ing_chk == 1) {
-        battle_point_time_progress = store.get_int("BATTLE_POINT_TIME_PROGRESS");
+        battle_point_time_progress = stored_int(e, "BATTLE_POINT_TIME_PROGRESS");
         start_routine(battle_point_time_go_corou(), "battle_point_time_go_corou");
     }
 
-    shop_buy_save_string = store.get_string("SHOP_BUY_SAVE_STRING");
-    cloud_lock_chk = store.get_int("CLOUD_LOCK_CHK");
+    shop_buy_save_string = stored_text(e, "SHOP_BUY_SAVE_STRING");
+    cloud_lock_chk = stored_int(e, "CLOUD_LOCK_CHK");
     x_btn_obj->set_active(false);
 
     // Bring every screen up to date.

@@ -3,6 +3,7 @@
 #include "platform/preference_store.h"
 #include "platform/scene_fields.h"
 #include "platform/world.h"
+#include "core/saved_keys.h"
 
 namespace grim {
 
@@ -28,7 +29,7 @@ void sound_script::awake() {
 }
 
 void sound_script::start() {
-    sound_chk = eng().store().get_int("SOUND_CHK");
+    sound_chk = stored_int(eng(), "SOUND_CHK");
     sound_on_off();
     sound_singleton = this;
 }

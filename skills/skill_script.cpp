@@ -1,7 +1,7 @@
 #include "skills/skill_script.h"
 
 #include "core/game_manager_script.h"
-#include "platform/preference_store.h"
+#include "core/saved_keys.h"
 
 namespace grim {
 
@@ -11,10 +11,8 @@ void skill_script::passive_flags_from(const std::string& skill_set) {
 }
 
 void skill_script::skill_pos_main_set() {
-    std::string set = eng().store().get_string("SKILL_SET_MAIN");
-    if (set.empty()) set = "00000";
-    game_manager_script::skill_set_main = set;
-    passive_flags_from(set);
+    game_manager_script::skill_set_main = stored_text(eng(), "SKILL_SET_MAIN");
+    passive_flags_from(game_manager_script::skill_set_main);
 }
 
 void skill_script::skill_pos_invasion_set() { passive_flags_from(game_manager_script::skill_set_map); }

@@ -7,6 +7,7 @@
 #include "core/game_manager_script.h"
 #include "platform/preference_store.h"
 #include "platform/ui.h"
+#include "core/saved_keys.h"
 
 namespace grim {
 
@@ -56,7 +57,7 @@ void text_script::bind_fields(field_binder& b) {
 }
 
 void text_script::game_language_set() {
-    language_string = eng().store().get_string("LANGUAGE_STRING");
+    language_string = stored_text(eng(), "LANGUAGE_STRING");
     if (language_string.empty()) language_string = "ENGLISH";
     eng().store().set_string("LANGUAGE_STRING", language_string);
 }

@@ -145,7 +145,7 @@ TEST(castle_looks, come_from_the_store_and_a_missing_or_bad_one_is_drawn_again) 
         EXPECT_GE(look, 1);
         EXPECT_LE(look, 6);
         EXPECT_EQ(g.store().get_int("NOW_CASTLE_VIEW"), look);
-        EXPECT_TRUE(g.log().contains("NOW_CASTLE_VIEW out of range: 9"));
+        EXPECT_TRUE(g.log().contains("stored NOW_CASTLE_VIEW is 9"));
     }
 }
 

@@ -29,7 +29,7 @@ TEST(sound, a_stored_off_switch_silences_every_effect) {
     g.store().set_int("SOUND_CHK", 3);
     g.start_play();
     EXPECT_FALSE(g.get<audio_source>("sound_manager").enabled());
-    EXPECT_EQ(g.store().get_int("SOUND_CHK"), 3);
+    EXPECT_EQ(g.store().get_int("SOUND_CHK"), 1) << "stored back as the off switch it stands for";
     sound_script::sound_singleton->coin_drop_play();
     EXPECT_TRUE(g.host->audio().one_shots.empty());
 }

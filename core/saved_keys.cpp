@@ -1,0 +1,356 @@
+// The saved game's keys and what each may hold; the readers every part of the game uses.
+#include "core/saved_keys.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+#include "platform/date_time.h"
+#include "platform/decimal_number.h"
+#include "platform/engine.h"
+#include "platform/number_text.h"
+#include "platform/preference_store.h"
+
+namespace grim {
+
+namespace {
+
+constexpr std::int32_t int_max = std::numeric_limits<std::int32_t>::max();
+// The stage (and so the player level, which a class-up raises toward it) stays within the
+// range the game's formulas are worked out for.
+constexpr std::int32_t stage_max = 2'000'000;
+// The largest cap any skill has; beyond it the per-level products leave 32 bits.
+constexpr std::int32_t skill_level_max = 9999;
+// Slot levels feed integer products of the slot formula; no play reaches a million.
+constexpr std::int32_t slot_level_max = 1'000'000;
+
+using kind = saved_key::kind;
+using on_bad = saved_key::on_bad;
+
+saved_key integer(const char* name, std::int32_t min, std::int32_t max, std::int32_t fallback = 0) {
+    saved_key k{name};
+    k.min = min;
+    k.max = max;
+    k.fallback = fallback;
+    return k;
+}
+
+saved_key flag(const char* name, std::int32_t max = 1) { return integer(name, 0, max); }
+
+saved_key text(const char* name, std::size_t max_bytes = 64) {
+    saved_key k{name};
+    k.what = kind::text;
+    k.max_bytes = max_bytes;
+    return k;
+}
+
+saved_key clamped(saved_key k) {
+    k.bad = on_bad::clamp;
+    return k;
+}
+
+saved_key zero_default(saved_key k) {
+    k.zero_is_default = true;
+    return k;
+}
+
+saved_key family(saved_key k, const char* members) {
+    k.members = members;
+    return k;
+}
+
+// Owned skills and shop flags: each known letter at most once; a bad value keeps the known
+// letters it holds (each grants something bought), once each.
+saved_key letter_set(const char* name, const char* letters) {
+    saved_key k = text(name);
+    k.letters = letters;
+    k.unique = true;
+    k.bad = on_bad::clamp;
+    return k;
+}
+
+saved_key checked_text(const char* name, bool (*ok)(std::string_view), const char* fallback = "") {
+    saved_key k = text(name);
+    k.ok = ok;
+    k.text_fallback = fallback;
+    return k;
+}
+
+// A monster's letters: up to three from "abcdef", a fourth from "abcde".
+bool slot_letters_ok(std::string_view s) {
+    if (s.size() > 4) return false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char hi = i < 3 ? 'f' : 'e';
+        if (s[i] < 'a' || s[i] > hi) return false;
+    }
+    return true;
+}
+
+// Five skill codes, '0' (an empty place), '1' to '9' or 'a', no skill twice.
+bool skill_set_ok(std::string_view s) {
+    if (s.size() != 5) return false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (!((c >= '0' && c <= '9') || c == 'a')) return false;
+        if (c != '0' && s.find(c, i + 1) != std::string_view::npos) return false;
+    }
+    return true;
+}
+
+// Seven artifact slots of three characters each.
+bool artifact_string_ok(std::string_view s) {
+    return s.empty() || (s.size() == 21 && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isalnum(c); }));
+}
+
+bool gold_text_ok(std::string_view s) { return decimal_number::parse(s).has_value(); }
+bool mana_text_ok(std::string_view s) { return parse_int64(s).has_value(); }
+bool date_time_ok(std::string_view s) { return parse_date_time(s).has_value(); }
+
+std::vector<saved_key> table() {
+    saved_key gold = checked_text("GOLD_TOTAL", gold_text_ok, "1000");
+    gold.required = true;
+    saved_key mana = checked_text("MANA_TOTAL", mana_text_ok, "0");
+    mana.required = true;
+    const char* const slots = "1 2 3 4 5 6 7 8";
+    return {
+        // The player and the stage.
+        integer("PLAYER_LV", 0, stage_max),
+        zero_default(integer("GAME_STAGE", 1, stage_max, 1)),
+        zero_default(integer("GAME_SUB_STAGE", 1, 10, 1)),
+        integer("GAME_STAGE_BEST", 0, stage_max),
+        // Currencies and counts.
+        gold,
+        mana,
+        integer("GEM_TOTAL", 0, int_max),
+        integer("TICKET_STAR", 0, int_max),
+        integer("TICKET_RAN", 0, int_max),
+        integer("MONSTER_REVIVE_SCROLL", 0, int_max),
+        integer("MONSTER_REVIVE_SCROLL_HIGH", 0, int_max),
+        clamped(integer("BATTLE_POINT", 0, 5)),
+        flag("BATTLE_POINT_TIME_ING_CHK"),
+        clamped(integer("BATTLE_POINT_TIME_PROGRESS", 0, 300)),
+        // Time.
+        checked_text("SAVE_GAME_CLOSE_TIME", date_time_ok),
+        text("DAILY_STRING_SAVE"),
+        integer("DAILY_BONUS_INT", 0, 10),
+        // Sound, shop and ads.
+        // Any value but 0 silences the effects: a bad one stays silent, as 1.
+        integer("SOUND_CHK", 0, 1, 1),
+        letter_set("SHOP_BUY_SAVE_STRING", "abcdefg123456"),
+        flag("X2_INT"),
+        clamped(integer("X2_TIME_PROGRESS", 0, 1800)),
+        flag("BONUS_TIME_ING_CHK"),
+        clamped(integer("BONUS_TIME_PROGRESS", 0, 900)),
+        clamped(integer("xtimer", 0, 1000)),
+        // The slots.
+        family(checked_text("SLOT_#_MONSTER_SKILL_STRING", slot_letters_ok), slots),
+        family(integer("SLOT_#_MONSTER_NUM", 0, 55), slots),
+        family(integer("SLOT_#_MONSTER_LV", 0, slot_level_max), slots),
+        flag("SLOT_LOCK_CHK", 4),
+        zero_default(integer("MONSTER_HIGH_NUM", 1, 55, 3)),
+        integer("NOW_CASTLE_VIEW", 0, 6),
+        // Skills and artifacts.
+        family(clamped(zero_default(integer("SKILL_#_LEVEL", 1, skill_level_max, 1))), "1 2 3 4 5 6 7 8 9 10"),
+        letter_set("SKILL_BUY_STRING", "123456789a"),
+        checked_text("SKILL_SET_MAIN", skill_set_ok, "00000"),
+        checked_text("SKILL_SET_MAP", skill_set_ok, "00000"),
+        checked_text("SKILL_SET_PVP", skill_set_ok, "00000"),
+        checked_text("ARTIFACT_SAVE_STRING", artifact_string_ok),
+        // Invasion, towers and duels.
+        integer("INVASION_CLEAR_INT", 0, 228),
+        integer("INVASION_CLEAR_ZONE_INT", 0, 6),
+        family(integer("TOWER_#_BEST_INT", 0, int_max), "A B C D E"),
+        integer("PVP_WIN", 0, int_max),
+        // Options. An unknown language is kept as it stands (no table applies, the scene's
+        // texts stay) until a language button is pressed; it must still be a text.
+        text("LANGUAGE_STRING", 32),
+        flag("SOUND_SAVE"),
+        flag("BGM_SAVE"),
+        flag("GAMES_LOGIN", 2),
+        flag("CLOUD_LOCK_CHK"),
+    };
+}
+
+std::vector<saved_key> expanded() {
+    std::vector<saved_key> out;
+    for (const saved_key& row : table()) {
+        if (row.members == nullptr) {
+            out.push_back(row);
+            continue;
+        }
+        // Family names live as long as the table: kept in one list that never shrinks.
+        static std::vector<std::string> names;
+        names.reserve(128);
+        const std::string pattern = row.name;
+        const std::string members = row.members;
+        for (std::size_t at = 0; at < members.size();) {
+            std::size_t end = members.find(' ', at);
+            if (end == std::string::npos) end = members.size();
+            std::string name = pattern;
+            name.replace(name.find('#'), 1, members.substr(at, end - at));
+            names.push_back(std::move(name));
+            saved_key k = row;
+            k.name = names.back().c_str();
+            k.members = nullptr;
+            out.push_back(k);
+            at = end + 1;
+        }
+    }
+    return out;
+}
+
+// A stored text as a log shows it: printable ASCII, others escaped, long ones cut.
+std::string shown(std::string_view value) {
+    std::string out = "'";
+    for (std::size_t i = 0; i < value.size() && i < 40; ++i) {
+        const auto c = static_cast<unsigned char>(value[i]);
+        if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    out += value.size() > 40 ? "'... (" + std::to_string(value.size()) + " bytes)" : "'";
+    return out;
+}
+
+void report(engine& e, std::string_view key, const std::string& what, const std::string& became) {
+    e.log().line("stored " + std::string(key) + " " + what + "; using " + became);
+}
+
+}  // namespace
+
+const std::vector<saved_key>& saved_keys() {
+    static const std::vector<saved_key> rows = expanded();
+    return rows;
+}
+
+const saved_key* saved_key_row(std::string_view key) {
+    for (const saved_key& row : saved_keys())
+        if (key == row.name) return &row;
+    return nullptr;
+}
+
+bool valid_utf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t n = 0;
+        char32_t cp = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xe0) == 0xc0) {
+            n = 1;
+            cp = c & 0x1f;
+        } else if ((c & 0xf0) == 0xe0) {
+            n = 2;
+            cp = c & 0x0f;
+        } else if ((c & 0xf8) == 0xf0) {
+            n = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + n >= s.size()) return false;  // cut short
+        for (std::size_t k = 1; k <= n; ++k) {
+            const auto d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xc0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3f);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+        static const char32_t least[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < least[n] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+bool saved_int_ok(const saved_key& row, std::int32_t value) { return value >= row.min && value <= row.max; }
+
+bool saved_text_ok(const saved_key& row, std::string_view value) {
+    if (value.size() > row.max_bytes || !valid_utf8(value)) return false;
+    if (row.letters != nullptr) {
+        const std::string_view letters = row.letters;
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (letters.find(value[i]) == std::string_view::npos) return false;
+            if (row.unique && value.find(value[i], i + 1) != std::string_view::npos) return false;
+        }
+    }
+    if (row.ok != nullptr && !value.empty() && !row.ok(value)) return false;
+    return true;
+}
+
+std::int32_t saved_int_fixed(const saved_key& row, std::int32_t value) {
+    if (saved_int_ok(row, value)) return value;
+    if (row.bad == on_bad::clamp && !(value == 0 && row.zero_is_default)) return std::clamp(value, row.min, row.max);
+    return row.fallback;
+}
+
+std::string saved_text_fixed(const saved_key& row, std::string_view value) {
+    if (value.empty()) return row.text_fallback;
+    if (saved_text_ok(row, value)) return std::string(value);
+    if (row.bad == on_bad::clamp && row.letters != nullptr) {
+        std::string kept;
+        const std::string_view letters = row.letters;
+        for (char c : value)
+            if (letters.find(c) != std::string_view::npos && (!row.unique || kept.find(c) == std::string::npos))
+                kept += c;
+        if (kept.size() <= row.max_bytes) return kept;
+    }
+    return row.text_fallback;
+}
+
+std::int32_t stored_int(engine& e, std::string_view key) {
+    const saved_key* row = saved_key_row(key);
+    const preference_store& store = e.store();
+    if (row == nullptr || row->what != kind::integer) {
+        e.log().line("stored " + std::string(key) + " has no row as a number in the saved game's keys; reading 0");
+        return 0;
+    }
+    const stored_kind held = store.kind_of(key);
+    if (held == stored_kind::absent) return saved_int_fixed(*row, 0);
+    if (held == stored_kind::text) {
+        report(e, key, "holds a text where a number belongs", int32_text(row->fallback));
+        return row->fallback;
+    }
+    const std::int32_t value = store.get_int(key);
+    const std::int32_t fixed = saved_int_fixed(*row, value);
+    if (fixed != value && !(value == 0 && row->zero_is_default))
+        report(e, key, "is " + int32_text(value) + ", outside " + int32_text(row->min) + " to " + int32_text(row->max),
+               int32_text(fixed));
+    return fixed;
+}
+
+std::string stored_text(engine& e, std::string_view key) {
+    const saved_key* row = saved_key_row(key);
+    const preference_store& store = e.store();
+    if (row == nullptr || row->what != kind::text) {
+        e.log().line("stored " + std::string(key) + " has no row as a text in the saved game's keys; reading \"\"");
+        return {};
+    }
+    const stored_kind held = store.kind_of(key);
+    if (held == stored_kind::integer) {
+        report(e, key, "holds a number where a text belongs", shown(row->text_fallback));
+        return row->text_fallback;
+    }
+    const std::string value = store.get_string(key);
+    if (value.empty()) {
+        if (row->required && held != stored_kind::absent) report(e, key, "is empty", shown(row->text_fallback));
+        if (row->required && held == stored_kind::absent) report(e, key, "is missing", shown(row->text_fallback));
+        return row->text_fallback;
+    }
+    std::string fixed = saved_text_fixed(*row, value);
+    if (fixed != value) {
+        const char* why = !valid_utf8(value) ? "is not valid UTF-8"
+                          : value.size() > row->max_bytes ? "is too long"
+                                                           : "is not a value it can hold";
+        report(e, key, shown(value) + " " + why, shown(fixed));
+    }
+    return fixed;
+}
+
+}  // namespace grim
