@@ -159,6 +159,8 @@ public:
     // The saved game.
     void load_game();
     void save_game();
+    // What changes in memory only (gold, stage, slot levels), written with every commit of the store.
+    static void store_memory_only_keys(preference_store& store);
 
     // Number text: the short form of a number, left in number_string.
     void number_string_change(std::int64_t number);

@@ -104,6 +104,20 @@ void game_manager_script::load_game() {
     if (text_script::text_script_singlton != nullptr) text_script::text_script_singlton->gold_first_failed();
     if (monster_set_monster_script != nullptr) monster_set_monster_script->ticket_chk();
     game_state = "main";
+
+    // From here on every commit of single keys (a placement, mana, a ticket) carries what changes
+    // in memory only, so a kill at any instant restarts in a state the game really had.
+    e.set_before_store_commit([](preference_store& saved) { store_memory_only_keys(saved); });
+}
+
+// The gold (coins arrive in memory only), the stage and castle (advanced in battle) and the slot
+// levels (an upgrade is paid from that gold), as they stand now.
+void game_manager_script::store_memory_only_keys(preference_store& store) {
+    gold_total_save_string = gold_total.to_string();
+    store.set_string("GOLD_TOTAL", gold_total_save_string);
+    store.set_int("GAME_STAGE", game_stage);
+    store.set_int("GAME_SUB_STAGE", game_sub_stage);
+    for (int n = 1; n <= slot_count; ++n) store.set_int(slot_store_key(n, "LV"), slot(n).monster_lv);
 }
 
 void game_manager_script::save_game() {

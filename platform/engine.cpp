@@ -331,6 +331,7 @@ std::optional<std::string> engine::activate(std::string_view name) {
             routines_.stop_everything();
             scene_.reset();
         }
+        store_.set_before_commit({});
         if (desc.resets_game_state) {
             registry_.reset_game_state();
             store_.reopen();   // the new game may save again

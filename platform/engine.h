@@ -263,6 +263,12 @@ public:
     // Deletes the whole saved game. Nothing more is written to the store until a scene that starts
     // a new game ("resets_game_state") is built: the old game cannot write itself back.
     void wipe_store() { store_.wipe(); }
+    // What the current scene writes with every commit of the saved game that lands changes (the
+    // game's gold, so that a kill at any instant leaves one moment of the game). A new scene starts
+    // without one.
+    void set_before_store_commit(std::function<void(preference_store&)> write) {
+        store_.set_before_commit(std::move(write));
+    }
     random_source& random() { return random_; }
     engine_time& time() { return time_; }
     const engine_time& time() const { return time_; }

@@ -4,7 +4,12 @@
 // starts a new game is built (engine::wipe_store; the engine reopens it). Until then the old game
 // still runs for a few frames, and a save on pause, focus loss or quit, or a single key stored by a
 // routine, would otherwise write the wiped game back.
+//
+// It also keeps every commit one moment of the game: a scene may name what must land with any
+// change (the game's gold, which changes in memory only as coins arrive), and that is written
+// just before each flush that lands changes, in the same transaction.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +29,8 @@ public:
     }
     void reopen() { wiped_ = false; }
     bool wiped() const { return wiped_; }
+    // What is written with every commit that lands changes; empty to write nothing more.
+    void set_before_commit(std::function<void(preference_store&)> write) { before_commit_ = std::move(write); }
 
     void set_int(std::string_view key, std::int32_t value) override {
         if (writable(key)) backend_.set_int(key, value);
@@ -41,13 +48,36 @@ public:
     std::string get_string(std::string_view key) const override { return backend_.get_string(key); }
     bool has_key(std::string_view key) const override { return backend_.has_key(key); }
     stored_kind kind_of(std::string_view key) const override { return backend_.kind_of(key); }
-    void begin_batch() override { backend_.begin_batch(); }
-    void commit_batch() override { backend_.commit_batch(); }
-    void flush() override { backend_.flush(); }
+    void begin_batch() override {
+        ++batch_depth_;
+        backend_.begin_batch();
+    }
+    // A full save writes the whole game itself, the gold among it.
+    void commit_batch() override {
+        if (batch_depth_ > 0) --batch_depth_;
+        backend_.commit_batch();
+        if (batch_depth_ == 0) changed_ = false;
+    }
+    void flush() override {
+        if (batch_depth_ > 0) return;  // the batch lands whole when it closes
+        add_to_commit();
+        backend_.flush();
+        changed_ = false;
+    }
 
 private:
+    void add_to_commit() {
+        if (!changed_ || !before_commit_ || adding_) return;
+        adding_ = true;
+        before_commit_(*this);
+        adding_ = false;
+    }
+
     bool writable(std::string_view key) {
-        if (!wiped_) return true;
+        if (!wiped_) {
+            changed_ = true;
+            return true;
+        }
         if (!refusal_logged_) {
             log_.line("the saved game was wiped: the old game's writes are dropped (first: " + std::string(key) + ")");
             refusal_logged_ = true;
@@ -59,6 +89,10 @@ private:
     engine_log& log_;
     bool wiped_ = false;
     bool refusal_logged_ = false;
+    bool changed_ = false;   // something was written since the last commit
+    bool adding_ = false;
+    int batch_depth_ = 0;
+    std::function<void(preference_store&)> before_commit_;
 };
 
 }  // namespace grim

@@ -275,3 +275,29 @@ TEST(save_game, what_is_saved_loads_back) {
 
 }  // namespace
 }  // namespace grim
+
+namespace grim {
+namespace {
+
+// A frame that commits single keys commits the gold, stage and slot levels of that moment too;
+// a frame that changes nothing in the store writes nothing.
+TEST(save_game, every_commit_of_single_keys_carries_the_gold_of_that_moment) {
+    recording_store rec;
+    game_fixture g(1, &rec);
+    g.start_play();
+    gm::gold_total = 1234;
+    gm::game_sub_stage = 4;
+    gm::slot(2).monster_lv = 7;
+    rec.events.clear();
+    g.host->frame();
+    EXPECT_TRUE(rec.events.empty()) << "nothing changed, nothing is written";
+    g.eng().store().set_int("TICKET_STAR", 3);   // a single key, as a ticket grant stores it
+    g.host->frame();
+    EXPECT_EQ(rec.get_string("GOLD_TOTAL"), "1234");
+    EXPECT_EQ(rec.get_int("GAME_SUB_STAGE"), 4);
+    EXPECT_EQ(rec.get_int("SLOT_2_MONSTER_LV"), 7);
+    EXPECT_EQ(gm::gold_total_save_string, "1234");
+}
+
+}  // namespace
+}  // namespace grim
