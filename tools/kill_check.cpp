@@ -3,7 +3,7 @@
 // placed monster whose summon is unpaid, never gold of another moment than the slots), and the
 // game starts again on it without a single fault line.
 //
-//   kill_check --game BIN --script FILE [--kills N] [--jobs J] [--seed S] [--work DIR]
+//   kill_check --game BIN --script FILE [--kills N] [--jobs J] [--seed S] [--work DIR] [--assets DIR]
 //
 // The moments come from the same script run once in this process on the same scenes and seed,
 // with a store that records every commit and checks that each holds the gold, stage and slots
@@ -135,22 +135,25 @@ std::set<moment> reference_moments(const std::string& assets, const std::string&
     return store.moments;
 }
 
-pid_t start_game(const std::string& game, const std::string& data, const std::string& script, std::uint64_t seed) {
+pid_t start_game(const std::string& game, const std::string& assets, const std::string& data,
+                 const std::string& script, std::uint64_t seed) {
     const pid_t pid = fork();
     if (pid == 0) {
         std::freopen("/dev/null", "w", stdout);
         std::freopen("/dev/null", "w", stderr);
         const std::string seed_text = std::to_string(seed);
-        execl(game.c_str(), game.c_str(), "--headless", "--data", data.c_str(), "--seed", seed_text.c_str(),
-              script.c_str(), static_cast<char*>(nullptr));
+        execl(game.c_str(), game.c_str(), "--headless", "--assets", assets.c_str(), "--data", data.c_str(), "--seed",
+              seed_text.c_str(), script.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     return pid;
 }
 
 // Runs the game to its end on a folder; returns its exit code and what it printed.
-int run_to_end(const std::string& game, const std::string& data, const std::string& script, std::string& output) {
-    const std::string cmd = "'" + game + "' --headless --data '" + data + "' '" + script + "' 2>&1";
+int run_to_end(const std::string& game, const std::string& assets, const std::string& data, const std::string& script,
+               std::string& output) {
+    const std::string cmd =
+        "'" + game + "' --headless --assets '" + assets + "' --data '" + data + "' '" + script + "' 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (p == nullptr) return -1;
     char buf[4096];
@@ -239,7 +242,7 @@ int main(int argc, char** argv) {
     {
         std::string ignored;
         fs::remove_all(fs::path(work) / "whole");
-        if (int code = run_to_end(game, (fs::path(work) / "whole").string(), script, ignored); code != 0) {
+        if (int code = run_to_end(game, assets, (fs::path(work) / "whole").string(), script, ignored); code != 0) {
             std::cerr << "the whole run exits " << code << "\n" << ignored;
             return 1;
         }
@@ -258,6 +261,7 @@ int main(int argc, char** argv) {
             std::string data;
             double at;
             bool ended = false;
+            int status = 0;
         };
         std::vector<run> runs;
         std::cout.flush();  // a forked child must not print this process's buffer again
@@ -265,25 +269,26 @@ int main(int argc, char** argv) {
         for (int j = 0; j < batch; ++j) {
             const std::string data = (fs::path(work) / ("run-" + std::to_string(j))).string();
             fs::remove_all(data);
-            runs.push_back({start_game(game, data, script, seed), data, when(random)});
+            runs.push_back({start_game(game, assets, data, script, seed), data, when(random)});
         }
         std::vector<run*> order;
         for (run& r : runs) order.push_back(&r);
         std::sort(order.begin(), order.end(), [](run* a, run* b) { return a->at < b->at; });
         for (run* r : order) {
             std::this_thread::sleep_until(start + std::chrono::duration<double>(r->at));
-            int status = 0;
-            if (waitpid(r->pid, &status, WNOHANG) == r->pid) {
+            if (waitpid(r->pid, &r->status, WNOHANG) == r->pid) {
                 r->ended = true;
             } else {
                 kill(r->pid, SIGKILL);
-                waitpid(r->pid, &status, 0);
+                waitpid(r->pid, &r->status, 0);
             }
         }
         for (run& r : runs) {
             ++f.kills;
             if (r.ended) ++f.ended_first;
             std::vector<std::string> faults;
+            if (r.ended && !(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0))
+                faults.push_back("the game ended before its kill, and not well (status " + std::to_string(r.status) + ")");
             moment got;
             {
                 memory_log_sink log;
@@ -294,7 +299,7 @@ int main(int argc, char** argv) {
             if (got.empty()) ++f.empty;
             if (known.count(got) == 0) faults.push_back("a mix of moments:" + first_difference(got, known));
             std::string output;
-            const int code = run_to_end(game, r.data, restart, output);
+            const int code = run_to_end(game, assets, r.data, restart, output);
             if (code != 0) faults.push_back("the restart exits " + std::to_string(code));
             for (const std::string& line : fault_lines(output)) faults.push_back("restart: " + line);
             if (!faults.empty()) {
