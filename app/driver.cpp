@@ -132,6 +132,9 @@ public:
             b->pointer_up();
             b->click();
             host_.frame();
+        } else if (cmd == "call") {
+            call(rest);
+            host_.frame();
         } else if (cmd == "back") {
             host_.back();
             host_.frame();
@@ -204,6 +207,30 @@ private:
         game_object* o = host_.eng().find(name);
         if (o == nullptr) throw script_error{2, "no object named '" + name + "'"};
         return *o;
+    }
+    // "OBJECT METHOD [ARG]": a method that scene buttons may call, run on the named object
+    // without a button (for screens whose buttons are still to come).
+    void call(const std::string& rest) {
+        auto [name, tail] = split_first(rest);
+        auto [method, arg] = split_first(tail);
+        if (method.empty()) throw script_error{2, "call needs an object and a method"};
+        for (const auto& c : object(name).components()) {
+            const method_entry* m = c->type() != nullptr ? c->type()->find_method(method) : nullptr;
+            if (m == nullptr) continue;
+            method_arg a;
+            if (m->kind == arg_kind::integer) {
+                auto v = parse_whole(arg);
+                if (!v) throw script_error{2, method + " needs a whole number"};
+                a = static_cast<int>(*v);
+            } else if (m->kind == arg_kind::text) {
+                a = arg;
+            } else if (!arg.empty()) {
+                throw script_error{2, method + " takes no argument"};
+            }
+            m->call(*c, a);
+            return;
+        }
+        throw script_error{2, "object '" + name + "' has no method '" + method + "'"};
     }
     std::string text_of(const std::string& name) {
         auto* t = object(name).get_component<ui_text>();

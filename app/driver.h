@@ -1,10 +1,12 @@
 #pragma once
 // The headless driver: runs scenes on the headless backend from a script, one command a line.
 //
-//   frames N | seconds S | press METHOD [ARG] | buttons | back | touch | pause | resume |
-//   focus-lost | focus-gained | quit | text NAME | active NAME | key KEY | set-key KEY VALUE |
-//   expect-text NAME VALUE | expect-key KEY VALUE | screenshot FILE          (# starts a comment)
+//   frames N | seconds S | press METHOD [ARG] | call OBJECT METHOD [ARG] | buttons | back | touch |
+//   pause | resume | focus-lost | focus-gained | quit | text NAME | active NAME | key KEY |
+//   set-key KEY VALUE | expect-text NAME VALUE | expect-key KEY VALUE | screenshot FILE
+//   (# starts a comment)
 //
+// `call` runs a method that scene buttons may call on the named object, without a button.
 // `buttons` prints a "press METHOD [ARG]" line for each button that can be pressed now. `set-key`
 // stores a whole number as an integer and anything else, or a value in double quotes, as a text;
 // set-key lines before any other command are stored before the first scene starts.

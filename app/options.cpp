@@ -71,6 +71,7 @@ std::string help_text(std::string_view program) {
            "  seconds S                  run S seconds, in whole frames\n"
            "  press METHOD [ARG]         press the active button that calls METHOD (with ARG)\n"
            "  buttons                    list the buttons that can be pressed now, as press lines\n"
+           "  call OBJECT METHOD [ARG]   run a button method on the object OBJECT, without a button\n"
            "  back                       the back key\n"
            "  touch                      a touch on the screen\n"
            "  pause, resume              the game goes to the background, and comes back\n"

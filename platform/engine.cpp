@@ -271,7 +271,8 @@ engine::engine(component_registry& registry, engine_services services)
       load_frames_(std::max(1, services.scene_load_frames)),
       random_(services.seed),
       routines_(log_),
-      clock_(std::move(services.clock)) {
+      clock_(std::move(services.clock)),
+      system_language_(std::move(services.system_language)) {
 }
 
 engine::~engine() {

@@ -248,6 +248,7 @@ struct engine_services {
     int scene_load_frames = 10;            // frames a scene load takes before it switches
     std::uint64_t seed = 0x6772696D686F6C74ull;
     std::function<local_date_time()> clock;  // the device's local date and time; the system's when empty
+    std::string system_language = "Unknown";  // the device's language, only logged by the game
 };
 
 class engine {
@@ -301,6 +302,7 @@ public:
     // The device's local date and time.
     local_date_time now() const { return clock_ ? clock_() : now_local(); }
     void set_clock(std::function<local_date_time()> clock) { clock_ = std::move(clock); }
+    const std::string& system_language() const { return system_language_; }
 
     void open_url(std::string_view url);
     const std::vector<std::string>& opened_urls() const { return opened_urls_; }
@@ -326,6 +328,7 @@ private:
     std::shared_ptr<scene_load_op> pending_load_;
     std::vector<std::string> opened_urls_;
     std::function<local_date_time()> clock_;
+    std::string system_language_;
     bool quit_requested_ = false;
 };
 

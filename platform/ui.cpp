@@ -86,6 +86,7 @@ void ui_text::bind_fields(field_binder& b) {
     b.colour("color", col, field_need::optional);
     b.number("font_size", font_size, field_need::optional);
     b.flag("best_fit", best_fit, field_need::optional);
+    b.flag("rich_text", rich_text, field_need::optional);
     b.number("min_size", min_size, field_need::optional);
     b.number("max_size", max_size, field_need::optional);
     bind_align(b, align);

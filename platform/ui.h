@@ -14,9 +14,11 @@ namespace grim {
 enum class text_align { left, center, right };
 
 // A text with rich-text colour tags (<color=#RRGGBB> or #RRGGBBAA ... </color>) and line feeds.
+// With rich_text off the tags are shown as they are written: for texts that come from a peer.
 class ui_text : public component {
 public:
     std::string text;
+    bool rich_text = true;
     color col{1, 1, 1, 1};
     int font_size = 32;
     bool best_fit = false;

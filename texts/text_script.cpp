@@ -1,46 +1,12 @@
 #include "texts/text_script.h"
 
-#include <iterator>
-
-#include "battle/monster_catalogue.h"
 #include "battle/monster_script.h"
-#include "core/game_manager_script.h"
+#include "core/saved_keys.h"
 #include "platform/preference_store.h"
 #include "platform/ui.h"
-#include "core/saved_keys.h"
+#include "texts/text_tables.h"
 
 namespace grim {
-
-// ---- The summon panel and the monster names ----
-
-namespace {
-
-// English names by monster number, the fallback of every language.
-constexpr const char* english_monster_names[] = {
-    "Slime",            "Poison Honey Bee", "Wild Wolf",       "Vampire bat",     "Skeleton Soldier",
-    "Murloc",           "Goblin Fighter",   "Harpy",           "Orc Warrior",     "Ent",
-    "Monster Crab",     "Naga Fighter",     "Werewolf",        "Stone Golem",     "Troll Warrior",
-    "Lizardman",        "Goblin Knight",    "Ice Golem",       "Orc Captain",     "Fire Golem",
-    "Skeleton Knight",  "Medusa",           "Cyclops",         "Slaughterer",     "Slime king",
-    "Ogre",             "Dark Rich",        "Bone collector",  "Cerberus",        "Steel giant",
-    "Minotaurs",        "Reaper",           "Golem of Hell",   "Fenrir",          "Death Knight",
-    "Behemoth",         "Sobek",            "Balrog",          "Chaos",           "Hydra",
-    "Immortal",         "Scorpion King",    "Executor",        "Sphinx",          "Oliphaunt",
-    "Anubis",           "Pharaoh",          "Turtle king",     "Elite Frog",      "Giant Crab",
-    "Abyss creature",   "Kraken",           "Reptilia",        "Dimension Golem", "Lord of the Abyss",
-};
-static_assert(std::size(english_monster_names) == monster_count);
-
-const char* const middle_dot = "\xC2\xB7";
-
-void set_text(ui_text* t, const std::string& s) {
-    if (t != nullptr) t->text = s;
-}
-
-// Where the attack icon stands beside attack texts of 1 to 6 characters.
-constexpr float atk_icon_x[] = {-35, -50, -60, -70, -85, -90};
-
-}  // namespace
 
 void text_script::bind_fields(field_binder& b) {
     b.component_ref("text_monster_persent_text", text_monster_persent_text);
@@ -56,118 +22,112 @@ void text_script::bind_fields(field_binder& b) {
     b.component_ref("monster_set_monster_script", monster_set_monster_script);
 }
 
+ui_text* text_script::text_named(std::string_view name) const {
+    game_object* o = object().owner_scene().find(name);
+    return o != nullptr ? o->get_component<ui_text>() : nullptr;
+}
+
+ui_text* text_script::row_text(std::string_view target) const {
+    const int i = game_text_tables().row_index(target);
+    return i >= 0 && static_cast<std::size_t>(i) < row_texts_.size() ? row_texts_[static_cast<std::size_t>(i)] : nullptr;
+}
+
+// Every object of the scene exists now: find the text object of each scene row once.
+void text_script::awake() {
+    text_script_singlton = this;
+    const text_tables& tables = game_text_tables();
+    for (const std::string& e : tables.errors) eng().log().line("text tables: " + e);
+    row_texts_.assign(tables.interface.size(), nullptr);
+    for (std::size_t i = 0; i < tables.interface.size(); ++i) {
+        const interface_row& row = tables.interface[i];
+        if (row.kind != text_target_kind::scene) {
+            if (string_target(row.target) == nullptr)
+                eng().log().line("text tables: row " + std::to_string(row.number) + " names '" + row.target +
+                                 "', which is no text of the text script; the row is skipped");
+            continue;
+        }
+        game_object* o = object().owner_scene().find(row.target);
+        if (o == nullptr) continue;   // its screen is not in this scene: nothing to fill
+        row_texts_[i] = o->get_component<ui_text>();
+        if (row_texts_[i] == nullptr)
+            eng().log().line("text tables: object '" + row.target + "' has no text for row " + std::to_string(row.number));
+    }
+    win_info_text = text_named("win_info_text");
+    shop_pop_text_name = text_named("shop_pop_text_name");
+    shop_pop_text_info = text_named("shop_pop_text_info");
+}
+
+std::string* text_script::string_target(std::string_view name) {
+    struct entry {
+        std::string_view name;
+        std::string* value;
+    };
+    const entry targets[] = {
+        {"language_string", &language_string},
+        {"daily_bonus_time_string", &daily_bonus_time_string},
+        {"class_up_main_text_only_gem", &class_up_main_text_only_gem},
+        {"class_up_main_text_only_lvup", &class_up_main_text_only_lvup},
+        {"class_up_main_text_classup", &class_up_main_text_classup},
+        {"tower_floor_text", &tower_floor_text},
+        {"pvp_player_wait_string", &pvp_player_wait_string},
+        {"pvp_player_find_string", &pvp_player_find_string},
+        {"text_monster_persent_text_string", &text_monster_persent_text_string},
+        {"text_gate_first_text_string", &text_gate_first_text_string},
+    };
+    for (const entry& t : targets)
+        if (t.name == name) return t.value;
+    return nullptr;
+}
+
 void text_script::game_language_set() {
     language_string = stored_text(eng(), "LANGUAGE_STRING");
-    if (language_string.empty()) language_string = "ENGLISH";
+    eng().log().line("systemLanguage = " + eng().system_language());
+    eng().log().line("language_string = " + language_string);
+    // The empty setting (a first start, a wiped store) is English; any other unknown value
+    // applies nothing and stays as it is until a language is chosen.
+    if (language_string.empty()) apply_table(english_language);
+    else if (auto i = language_index(language_string)) apply_table(*i);
+    // The summon panel starts empty, with the gate prompt.
+    auto set = [](ui_text* t, const std::string& s) {
+        if (t != nullptr) t->text = s;
+    };
+    set(text_gate_first_text, text_gate_first_text_string);
+    for (ui_text* t : {text_monster_atk_text, text_monster_name, text_monster_failed_text, text_monster_num,
+                       text_monster_persent_text, text_monster_persent, monster_skill_0_text})
+        set(t, "");
+}
+
+void text_script::text_korea_set() { apply_table(0); }
+void text_script::text_english_set() { apply_table(1); }
+void text_script::text_japan_set() { apply_table(2); }
+void text_script::text_china_set() { apply_table(3); }
+void text_script::text_taiwan_set() { apply_table(4); }
+void text_script::text_rusia_set() { apply_table(5); }
+
+// Writes one language's text into every target, in table order. A copy takes what its source
+// row has just been given, so it never keeps a word of the language shown before.
+void text_script::apply_table(std::size_t language) {
+    const std::vector<interface_row>& rows = game_text_tables().interface;
+    std::vector<std::string> values(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const interface_row& row = rows[i];
+        values[i] = row.copy_of >= 0 ? values[static_cast<std::size_t>(row.copy_of)] + row.suffix : row.cells[language];
+        if (row.kind == text_target_kind::scene) {
+            if (i < row_texts_.size() && row_texts_[i] != nullptr) row_texts_[i]->text = values[i];
+        } else if (std::string* s = string_target(row.target)) {
+            *s = values[i];
+        }
+    }
+    const std::string code(language_codes[language]);
+    language_string = code;
+    if (code != "KOREA") eng().log().line("LANGUAGE_" + code);
     eng().store().set_string("LANGUAGE_STRING", language_string);
 }
 
-void text_script::monster_name_set(int num) {
-    set_text(text_monster_persent, std::to_string(monster_script::monster_win_ran_next) + "%");
-    if (monster_number_ok(num)) {
-        select_monster_name = std::to_string(num) + ". " + english_monster_names[num - 1];
-    } else if (num != 0) {
-        eng().log().line("monster_name_set: monster number " + std::to_string(num) + " is not 1 to 55; name kept");
-    }
-    // The empty gate's own price shows no rate.
-    if (text_summon_gold_text != nullptr && text_summon_gold_text->text == "30") set_text(text_monster_persent, "");
-}
-
-void text_script::monster_name_main_set(int num) {
-    set_text(text_monster_persent_text, text_monster_persent_text_string);
-    set_text(text_gate_first_text, "");
-    set_text(text_monster_failed_text, "");
-    game_manager_script* gm = game_manager_script::game_manager_script_singleton;
-    std::string atk;
-    if (gm != nullptr) {
-        gm->number_string_change_gold(monster_script::monster_atk);
-        atk = game_manager_script::number_string;
-        set_text(text_monster_atk_text, atk);
-        gm->number_string_change_gold(monster_script::monster_summon_gold);
-        set_text(text_summon_gold_text, game_manager_script::number_string);
-    }
-    monster_name_set(num);
-    set_text(text_monster_name, select_monster_name);
-    if (monster_atk_icon != nullptr && !atk.empty() && atk.size() <= std::size(atk_icon_x))
-        monster_atk_icon->local_position.x = atk_icon_x[atk.size() - 1];
-}
-
-void text_script::monster_skill_text_set() {
-    const std::string& letters = monster_script::monster_skill;
-    const std::size_t n = letters.size();
-    for (auto& line : monster_skill_line) line.clear();
-    for (std::size_t i = 0; i < n && i < 3; ++i) {
-        monster_skill_text_what(letters[i]);
-        monster_skill_line[i] = skill_bonus_string;
-    }
-    if (n == 4) {
-        monster_skill_text_what_2(letters[3]);
-        monster_skill_line[3] = skill_bonus_string;
-    }
-    std::string shown;
-    if (n >= 1 && n <= 4) shown = middle_dot + monster_skill_line[0];
-    if (n >= 2 && n <= 4) shown += std::string("       ") + middle_dot + monster_skill_line[1];
-    if (n >= 3 && n <= 4) shown += std::string("\n") + middle_dot + monster_skill_line[2];
-    if (n == 4) shown += std::string("       <color=#FF9900>") + middle_dot + monster_skill_line[3] + "</color>";
-    set_text(monster_skill_0_text, shown);
-    if (n <= 1)
-        for (auto& line : monster_skill_line) line.clear();
-}
-
-// A letter of the gate monster, described with its amount for the monster's letter count.
-void text_script::monster_skill_text_what(char letter) {
-    if (letter < 'a' || letter > 'f') {
-        eng().log().line(std::string("monster_skill_text_what: letter '") + letter + "' is not a to f; ignored");
-        return;
-    }
-    skill_bonus = static_cast<int>(monster_script::monster_skill.size()) * own_letter_steps[letter - 'a'];
-    skill_text_set(letter);
-}
-
-void text_script::skill_text_set(char letter) {
-    static const char* const labels[] = {"Attack +",          "Attack speed +",           "Critical damage +",
-                                         "Critical Chance +", "Damage per level +",       "Critical damage per level +"};
-    if (letter < 'a' || letter > 'f') return;
-    skill_bonus_string = std::string(labels[letter - 'a']) + std::to_string(skill_bonus) + "%";
-}
-
-void text_script::monster_skill_text_what_2(char letter) {
-    static const char* const texts[] = {"All Monsters ATK +30%", "All Monsters SPD +2%", "All Critical ATK +30%",
-                                        "All Monsters Critical Chance +2%", "Stage Gold Increase +30%"};
-    if (letter < 'a' || letter > 'e') return;
-    skill_bonus_string = texts[letter - 'a'];
-}
-
-void text_script::gold_first_failed() {
-    monster_script::monster_summon_gold = monster_script::empty_gate_price();
-    set_text(text_summon_gold_text, monster_script::monster_summon_gold.to_string());
-}
-
-void text_script::gold_first() {
-    gold_first_failed();
-    for (ui_text* t : {text_monster_atk_text, text_monster_name, text_monster_failed_text, text_monster_num,
-                       text_monster_persent_text, text_monster_persent, monster_skill_0_text})
-        set_text(t, "");
-    set_text(text_gate_first_text, text_gate_first_text_string);
-    if (monster_set_monster_script != nullptr) monster_set_monster_script->main_star_hide();
-}
-
-// The price blinks red and ends in its own orange.
-routine text_script::gold_not_enough() {
-    const color red{1, 0, 0, 1}, orange{1, 0.75f, 0.3f, 1};
-    ui_text* price = text_summon_gold_text;
-    for (int i = 0; i < 2; ++i) {
-        if (price != nullptr) price->col = red;
-        co_await wait_seconds(0.1f);
-        if (price != nullptr) price->col = orange;
-        if (i == 0) co_await wait_seconds(0.1f);
-    }
-}
-
-void text_script::monster_summon_failed() {
-    set_text(text_monster_persent_text, "");
-    set_text(text_monster_persent, "");
-    set_text(text_monster_failed_text, "Failed to summon!");
+std::optional<std::string_view> text_script::built_text(std::string_view key) const {
+    const keyed_row* row = game_text_tables().find(key);
+    if (row == nullptr) return std::nullopt;
+    return row->pick(language_string);
 }
 
 }  // namespace grim

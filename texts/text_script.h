@@ -1,7 +1,20 @@
 #pragma once
-// The game's texts in six languages: the language choice and the setters of dynamic texts.
+// The game's texts in six languages. The language choice and the interface table are in
+// text_script.cpp, the monster names and the summon panel in monster_texts.cpp, the invasion
+// result and the monster book's rate in result_texts.cpp; the words themselves are data
+// (assets/texts, read through text_tables.h).
+//
+// How a screen's text object gets its words: every row of assets/texts/interface.tsv names a
+// target. A "scene" target is the text object of that name anywhere in the play scene; when the
+// scene is created the text script finds it, and every applied language writes the row's text
+// into it. A row whose object is not in the scene (its screen is still to come) is skipped, so a
+// screen only needs an object of that name with a ui_text to be filled. The same holds for the
+// few texts the setters here write by name (win_info_text, shop_pop_text_name, shop_pop_text_info).
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/routine.h"
@@ -14,16 +27,20 @@ class text_script;
 class ui_text;
 class monster_script;
 
-#define TEXT_STATICS(X)                                             \
-    X(text_script*, text_script_singlton, nullptr)                  \
-    X(std::string, language_string, "")                             \
-    X(std::string, select_monster_name, "")                         \
-    X(int, skill_bonus, 0)                                          \
-    X(std::string, skill_bonus_string, "")                          \
-    X(std::string, daily_bonus_time_string, "")                     \
-    X(std::string, class_up_main_text_only_gem, "Earn Gem ")        \
-    X(std::string, class_up_main_text_only_lvup, "Player level up") \
-    X(std::string, class_up_main_text_classup, "Player rating rise!")
+#define TEXT_STATICS(X)                                  \
+    X(text_script*, text_script_singlton, nullptr)       \
+    X(std::string, language_string, "")                  \
+    X(std::string, select_monster_name, "")              \
+    X(int, skill_bonus, 0)                               \
+    X(std::string, skill_bonus_string, "")               \
+    X(std::string, daily_bonus_time_string, "")          \
+    X(std::string, class_up_main_text_only_gem, "")      \
+    X(std::string, class_up_main_text_only_lvup, "")     \
+    X(std::string, class_up_main_text_classup, "")       \
+    X(std::string, tower_floor_text, "")                 \
+    X(std::string, pvp_player_wait_string, "")           \
+    X(std::string, pvp_player_find_string, "")          \
+    X(std::string, collect_text_string, "")
 
 class text_script : public component {
 public:
@@ -42,15 +59,32 @@ public:
     ui_text* monster_skill_0_text = nullptr;        // the gate monster's letter lines
     game_object* monster_atk_icon = nullptr;
     monster_script* monster_set_monster_script = nullptr;
-    std::string text_monster_persent_text_string = "Next success rate";
-    std::string text_gate_first_text_string = "Summon monsters by tapping the Grimholt!";
+    // Found by name (screens still to come): the invasion result line and the shop item pop-up.
+    ui_text* win_info_text = nullptr;
+    ui_text* shop_pop_text_name = nullptr;
+    ui_text* shop_pop_text_info = nullptr;
+
+    // Written by every applied language.
+    std::string text_monster_persent_text_string;   // the rate label, put back after a failed summon
+    std::string text_gate_first_text_string;        // the gate prompt
     std::array<std::string, 4> monster_skill_line{};   // the letter lines last described
 
-    void bind_fields(field_binder& b) override;
-    void awake() override { text_script_singlton = this; }
+    float monster_collect_p = 0;        // the monster book's last collection percent
+    std::string monster_collect_string;   // that percent with one decimal
 
-    // Reads "LANGUAGE_STRING" and applies that language; empty means English.
+    void bind_fields(field_binder& b) override;
+    void awake() override;
+
+    // Reads "LANGUAGE_STRING" and applies that language; empty means English, and a value that
+    // is none of the six codes applies nothing. Then empties the summon panel.
     void game_language_set();
+    // Each applies one language's table and stores its code.
+    void text_korea_set();
+    void text_english_set();
+    void text_japan_set();
+    void text_china_set();
+    void text_taiwan_set();
+    void text_rusia_set();
 
     // Monster and letter texts; results go to the statics above.
     void monster_name_set(int num);
@@ -65,9 +99,24 @@ public:
     void gold_first();
     routine gold_not_enough();
     void monster_summon_failed();
+    void shop_pop_text_set(int num);
 
-    void shop_pop_text_set(int /*item*/) {}
-    void library_collect_set() {}
+    // The invasion result line and the monster book's collection label.
+    void invasion_win_info_set(const std::string& gold_text);
+    void invasion_win_info_set_mana(const std::string& gold_text);
+    void invasion_win_info_set_monster();
+    void invasion_lose_info_set();
+    void library_collect_set();
+
+private:
+    void apply_table(std::size_t language);
+    std::string* string_target(std::string_view name);
+    ui_text* text_named(std::string_view name) const;
+    ui_text* row_text(std::string_view target) const;   // the scene text an interface row fills
+    // The text of a keyed row in the current language; nothing when the setting leaves it as it is.
+    std::optional<std::string_view> built_text(std::string_view key) const;
+
+    std::vector<ui_text*> row_texts_;   // by interface row: the scene text it fills, if there is one
 };
 
 }  // namespace grim

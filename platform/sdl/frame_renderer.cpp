@@ -299,6 +299,7 @@ void frame_renderer::draw_text(const placement& p, const draw_item& item) {
     r.min_size = t.min_size;
     r.max_size = t.max_size;
     r.align = t.align;
+    r.rich_text = t.rich_text;
     r.box_width = o.rect_size.x * p.canvas_scale;
     r.box_height = o.rect_size.y * p.canvas_scale;
     r.scale = p.canvas_scale;

@@ -151,6 +151,7 @@ const text_texture& text_cache::get(const text_request& r) {
     params = mix(params, r.best_fit ? 1u : 0u);
     params = mix(params, static_cast<std::uint64_t>(r.min_size) << 16 | static_cast<std::uint64_t>(r.max_size));
     params = mix(params, static_cast<std::uint64_t>(r.align));
+    params = mix(params, r.rich_text ? 1u : 0u);
     params = mix(params, float_bits(r.box_width));
     params = mix(params, float_bits(r.box_height));
     params = mix(params, float_bits(r.scale * 64));
@@ -176,7 +177,9 @@ const text_texture& text_cache::get(const text_request& r) {
 text_texture text_cache::render(const text_request& r, font_face primary) {
     // The runs of the colour tags, as code points with their colours and faces.
     glyphs_.clear();
-    for (const auto& run : parse_rich_text(r.text, {r.base.r, r.base.g, r.base.b, 1})) {
+    const color base{r.base.r, r.base.g, r.base.b, 1};
+    const auto runs = r.rich_text ? parse_rich_text(r.text, base) : std::vector<rich_text_run>{{std::string(r.text), base}};
+    for (const auto& run : runs) {
         cps_.clear();
         decode_utf8(run.text, cps_);
         const std::uint32_t c = pack(run.col);

@@ -42,6 +42,7 @@ struct text_request {
     int min_size = 10;
     int max_size = 40;
     text_align align = text_align::center;
+    bool rich_text = true;        // false: colour tags are plain characters
     float box_width = 0;          // pixels
     float box_height = 0;
     float scale = 1;              // pixels per canvas unit

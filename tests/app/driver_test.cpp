@@ -98,6 +98,9 @@ TEST_F(driver_test, failures_name_the_line) {
         {"text hub\n", 2, "line 1: object 'hub' has no text"},
         {"frames many\n", 2, "line 1: expected a whole number of frames, got 'many'"},
         {"screenshot a.png\n", 2, "line 1: this build cannot draw screenshots"},
+        {"call hub fly\n", 2, "line 1: object 'hub' has no method 'fly'"},
+        {"call hub add many\n", 2, "line 1: add needs a whole number"},
+        {"call hub save now\n", 2, "line 1: save takes no argument"},
     };
     for (const row& r : rows) {
         err.str("");
@@ -105,6 +108,11 @@ TEST_F(driver_test, failures_name_the_line) {
         EXPECT_EQ(run(r.script), r.code) << r.script;
         EXPECT_NE(err.str().find(r.message), std::string::npos) << err.str();
     }
+}
+
+TEST_F(driver_test, call_runs_a_method_without_a_button) {
+    // plus_five is hidden, and no button adds 7: call reaches the method all the same.
+    EXPECT_EQ(run("call hub add 7\nexpect-text counter_text 7\ncall hub save\nexpect-key COUNTER 7\n"), 0) << err.str();
 }
 
 TEST_F(driver_test, buttons_lists_what_can_be_pressed_now) {

@@ -17,7 +17,8 @@ using testing::run_game;
 using testing::temp_folder;
 
 TEST(screens_e2e, every_screen_in_english_and_korean) {
-    for (const char* language : {"ENGLISH", "KOREA"}) {
+    const std::pair<const char*, const char*> languages[] = {{"ENGLISH", "1. Slime"}, {"KOREA", "1. 슬라임"}};
+    for (const auto& [language, slot_name] : languages) {
         SCOPED_TRACE(language);
         temp_folder dir(std::string("screens-") + language);
         {
@@ -30,6 +31,7 @@ TEST(screens_e2e, every_screen_in_english_and_korean) {
             r.output.find("screenshot failed") != std::string::npos)
             GTEST_SKIP() << "this machine cannot draw: " << r.output;
         ASSERT_EQ(r.exit_code, 0) << r.output;
+        EXPECT_NE(r.output.find(std::string("slot_1_monster_name_text = ") + slot_name), std::string::npos) << r.output;
         for (const char* shot : {"shot_1_loading.png", "shot_2_play_start.png", "shot_3_summoned.png",
                                  "shot_4_slot_screen_open.png", "shot_5_slot_screen_placed.png",
                                  "shot_6_placed_battle.png"}) {

@@ -1,0 +1,25 @@
+# Writes a C++ source that holds data files as byte arrays, run at build time:
+#   cmake -DOUT=file.cpp -DFILES="a.tsv|b.tsv" -DFUNCTION=ns::name -P embed_files.cmake
+# The source defines `std::string_view FUNCTION(std::string_view file_name)`, which returns the
+# named file's bytes, or an empty view for a name it does not hold.
+string(REPLACE "|" ";" files "${FILES}")
+string(REGEX REPLACE "::[^:]*$" "" ns "${FUNCTION}")
+string(REGEX REPLACE "^.*::" "" fn "${FUNCTION}")
+set(body "// Generated at build time from the data files named below; edit those, not this file.\n")
+string(APPEND body "#include <string_view>\n\nnamespace ${ns} {\n\nnamespace {\n\n")
+set(index 0)
+set(entries "")
+foreach(f IN LISTS files)
+  file(READ "${f}" hex HEX)
+  string(LENGTH "${hex}" hex_length)
+  math(EXPR size "${hex_length} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+  get_filename_component(name "${f}" NAME)
+  string(APPEND body "// ${name}\nconst char file_${index}[] = {${bytes} '\\0'};\n\n")
+  string(APPEND entries "    if (file_name == \"${name}\") return {file_${index}, ${size}};\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND body "}  // namespace\n\nstd::string_view ${fn}(std::string_view file_name) {\n${entries}    return {};\n}\n\n}  // namespace ${ns}\n")
+file(WRITE "${OUT}.tmp" "${body}")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUT}.tmp")
