@@ -33,8 +33,7 @@ bool monster_script::reroll_allowed() const { return monster_number_ok(monster_n
 
 void monster_script::monster_option_pop_open() {
     if (!reroll_allowed()) return;
-    play(&sound_script::score_up_sound_play);
-    play(&sound_script::pop_open_play);
+    sound_script::pop_sounds_play();
     canvas_monster_option_pop->set_active(true);
     option_change_pop_skill_text->text = option_skill_text->text;
     option_change_gem_cost = reroll_gem_cost(monster_num, monster_new_star);

@@ -1,8 +1,8 @@
-// Around the gate: emptying it, and the hooks of the screens that sit around the tap (the
-// monster book). Those screens fill their hooks; until then each hook does the least the gate
-// needs.
+// Around the gate: emptying it, the auto summon's target and the book's "new" marks.
+#include "battle/library_script.h"
 #include "battle/monster_script.h"
 #include "core/game_manager_script.h"
+#include "platform/world.h"
 #include "texts/text_script.h"
 
 namespace grim {
@@ -24,8 +24,28 @@ void monster_script::monster_change_reset() {
     }
 }
 
-// The book's icons belong to their own screen.
-void monster_script::auto_thum_set(bool /*shown*/) {}
-void monster_script::library_new_icon_hide() {}
+void monster_script::auto_thum_set(bool shown) {
+    auto* book = eng().active_scene()->find_component<library_script>(true);
+    if (book == nullptr) return;
+    if (shown) {
+        book->monster_auto_thum_view();
+    } else {
+        book->monster_auto_thum_hide();
+    }
+}
+
+// The invasion has just unlocked and stored a new highest monster.
+void monster_script::new_monster_get() {
+    library_new_icon->set_active(true);
+    const int high = game_manager_script::monster_high_num;
+    if (monster_number_ok(high)) library_pop_new_icon[static_cast<std::size_t>(high - 1)]->set_active(true);
+    monster_high_name_set();
+}
+
+void monster_script::library_new_icon_hide() { library_new_icon->set_active(false); }
+
+void monster_script::canvas_library_new_icon_hide() {
+    for (game_object* mark : library_pop_new_icon) mark->set_active(false);
+}
 
 }  // namespace grim

@@ -1,6 +1,6 @@
 // The gate tutorial: the hint panels a new player sees until the first monster is placed, their
 // sliding arrows, and the arrow over the place button while slots wait for monsters.
-#include "battle/gate_feedback.h"
+#include "core/sound_script.h"
 #include "battle/monster_script.h"
 #include "core/game_manager_script.h"
 #include "platform/preference_store.h"
@@ -8,14 +8,12 @@
 
 namespace grim {
 
-using gate::play;
 
 void monster_script::tutorial_set_open(int num) {
     sell_btn_set->set_active(true);
     for (game_object* panel : {tutorial_set_1, tutorial_set_2, tutorial_set_2_1, tutorial_set_3, tutorial_set_4, tutorial_set_5})
         panel->set_active(false);
-    play(&sound_script::score_up_sound_play);
-    play(&sound_script::pop_open_play);
+    sound_script::pop_sounds_play();
     switch (num) {
         case 1:
             tutorial_set_1->set_active(true);

@@ -61,6 +61,8 @@ void monster_script::bind_fields(field_binder& b) {
                               {"arrow_1_obj", &arrow_1_obj}, {"arrow_2_obj", &arrow_2_obj},
                               {"arrow_3_obj", &arrow_3_obj}, {"regist_btn_arrow", &regist_btn_arrow}})
         b.object(field, *obj);
+    b.object("library_new_icon", library_new_icon);
+    bind_list(b, "library_pop_new_icon", library_pop_new_icon);
     b.component_ref("castle_set_castle_script", castle_set_castle_script);
     b.component_ref("damage_num_set_damage_num_script", damage_num_set_damage_num_script);
     b.component_ref("pvp_pop_pvp_script", pvp_pop_pvp_script);

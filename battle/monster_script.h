@@ -4,7 +4,8 @@
 // One component on the slot monsters' row. Its files: monster_script.cpp (scene fields, start,
 // physics step), monster_skins.cpp (skins, base attack, name colours), monster_gate.cpp
 // (taps, odds, stars and letters), monster_gate_trade.cpp (converting, reviving, tickets),
-// monster_gate_services.cpp (emptying the gate, tutorial hooks), monster_attack.cpp (attack
+// monster_gate_reroll.cpp, monster_gate_auto.cpp and monster_gate_tutorial.cpp (reroll, auto
+// summon, tutorial), monster_gate_services.cpp (emptying the gate, the book's marks), monster_attack.cpp (attack
 // loops, critical hits, the gate monster's attack) and sleep_meters.cpp (the sleep screen's slot
 // panels and damage meters).
 #include <array>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "battle/monster_catalogue.h"
 #include "battle/monster_slot.h"
 #include "platform/decimal_number.h"
 #include "platform/engine.h"
@@ -123,6 +125,9 @@ public:
     game_object* arrow_2_obj = nullptr;
     game_object* arrow_3_obj = nullptr;
     game_object* regist_btn_arrow = nullptr;
+    // The book's "new" marks: on its button on the main screen, and on entry n at index n - 1.
+    game_object* library_new_icon = nullptr;
+    std::array<game_object*, monster_count> library_pop_new_icon{};
     // Slot n's monster on the battle field, at index n - 1.
     std::array<skeleton_animation*, slot_count> monster_SkeletonAnimation{};
     // Where the hits go.
@@ -247,7 +252,11 @@ public:
 
     // ---- Around the gate ----
     void monster_change_reset();
+
+    // ---- The book's marks ----
+    void new_monster_get();
     void library_new_icon_hide();
+    void canvas_library_new_icon_hide();
 
     // ---- The sleep screen's panels and damage meters ----
     void sleep_slot_all_reset();

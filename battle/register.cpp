@@ -38,12 +38,15 @@ void register_battle(component_registry& r) {
     r.add<castle_script>("castle_script")
         .method("boss_btn_click", &castle_script::boss_btn_click)
         .method("give_up_btn_click", &castle_script::give_up_btn_click);
-    r.add<damage_num_script>("damage_num_script");
-    r.add<effect_manager>("effect_manager");
     // The monster book.
     r.add<library_script>("library_script")
         .method("canvas_library_open", &library_script::canvas_library_open)
-        .method("canvas_library_close", &library_script::canvas_library_close);
+        .method("canvas_library_close", &library_script::canvas_library_close)
+        .method("canvas_library_pop_open", &library_script::canvas_library_pop_open)
+        .method("canvas_library_pop_close", &library_script::canvas_library_pop_close)
+        .method("monster_auto_btn_click", &library_script::monster_auto_btn_click);
+    r.add<damage_num_script>("damage_num_script");
+    r.add<effect_manager>("effect_manager");
     r.add_state_reset(&monster_script::reset_statics);
     r.add_state_reset(&monster_pop_script::reset_statics);
     r.add_state_reset(&effect_manager::reset_statics);
