@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/date_time.h"
+#include "platform/store_files.h"
 
 namespace grim {
 
@@ -20,12 +21,16 @@ namespace {
 constexpr int kind_integer = 0;
 constexpr int kind_text = 1;
 
-constexpr const char* schema_sql =
-    "CREATE TABLE IF NOT EXISTS preference ("
-    " key TEXT PRIMARY KEY NOT NULL,"
-    " kind INTEGER NOT NULL,"
-    " value"
-    ") WITHOUT ROWID";
+// The one table of the saved game, as created and as SQLite keeps its text in the schema.
+#define GRIM_PREFERENCE_TABLE                                                                          \
+    "preference ("                                                                                     \
+    " key TEXT PRIMARY KEY NOT NULL,"                                                                  \
+    " kind INTEGER NOT NULL,"                                                                          \
+    " value"                                                                                           \
+    ") WITHOUT ROWID"
+constexpr const char* schema_sql = "CREATE TABLE IF NOT EXISTS " GRIM_PREFERENCE_TABLE;
+constexpr const char* schema_as_kept = "CREATE TABLE " GRIM_PREFERENCE_TABLE;
+#undef GRIM_PREFERENCE_TABLE
 
 struct open_result {
     int code = SQLITE_OK;  // SQLITE_OK, or why the file could not serve
@@ -69,6 +74,7 @@ struct sqlite_preference_store::impl {
 
     std::string path;
     log_sink& log;
+    store_files on_disk;   // the files as found, while the store opens them
     sqlite3* db = nullptr;
     bool persistent = true;
     int batch_depth = 0;
@@ -124,15 +130,41 @@ struct sqlite_preference_store::impl {
         return {};
     }
 
+    // Exactly the game's table, or nothing yet (a fresh file): no other table, index, view or trigger.
+    open_result check_schema() {
+        sqlite3_stmt* list = nullptr;
+        if (open_result r = prepare("SELECT type, name, sql FROM sqlite_schema", list); !r.ok()) return r;
+        int rows = 0;
+        std::string other;
+        int rc = SQLITE_OK;
+        while ((rc = sqlite3_step(list)) == SQLITE_ROW) {
+            ++rows;
+            auto text = [&](int column) {
+                const unsigned char* t = sqlite3_column_text(list, column);
+                return t != nullptr ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+            };
+            if (text(0) != "table" || text(1) != "preference" || text(2) != schema_as_kept)
+                other = text(0) + " '" + text(1) + "'";
+        }
+        sqlite3_finalize(list);
+        if (rc != SQLITE_DONE) return {rc, sqlite3_errmsg(db)};
+        if (!other.empty()) return {SQLITE_CORRUPT, "it holds a " + other + " that is not the saved game's table"};
+        if (rows > 1) return {SQLITE_CORRUPT, "it holds more than the saved game's table"};
+        return {};
+    }
+
     open_result open(const std::string& file) {
         const bool memory = file == ":memory:";
         if (!memory) {
+            on_disk = store_files::read(file);
             open_result head = check_header(file);
             if (!head.ok()) return head;
         }
         int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) return {rc, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
         sqlite3_busy_timeout(db, 1000);
+        // Until the file has passed, closing must not fold the log into it.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
         // Look before touching: nothing is written to the file until it has passed.
         if (!memory) {
@@ -147,6 +179,7 @@ struct sqlite_preference_store::impl {
             sqlite3_finalize(check);
             if (rc != SQLITE_ROW) return {rc, sqlite3_errmsg(db)};
             if (verdict != "ok") return {SQLITE_CORRUPT, "integrity check: " + verdict};
+            if (open_result r = check_schema(); !r.ok()) return r;
         }
         if (open_result r = run_sql(schema_sql); !r.ok()) return r;
 
@@ -183,6 +216,10 @@ struct sqlite_preference_store::impl {
             // still lands each commit whole.
             if (!wal) line(file + " keeps a rollback journal: no write-ahead log here");
             if (open_result r = run_sql("PRAGMA synchronous=FULL"); !r.ok()) return r;
+            // The changes in a log that cannot be used are gone: the game goes on from the file.
+            if (auto why = on_disk.unused_log())
+                line(file + "-wal was not used (" + *why + "); the game goes on from the last state in " + file);
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         }
         return {};
     }
@@ -197,18 +234,14 @@ struct sqlite_preference_store::impl {
         db = nullptr;
     }
 
-    // Renames the damaged file (and its write-ahead log) out of the way.
+    // Puts the damaged file, its write-ahead log and the log's index out of the way, as found.
     bool move_aside(std::string& moved_to) {
         namespace fs = std::filesystem;
         std::error_code ec;
         const std::string base = path + ".damaged-" + stamp_for_file_name();
         moved_to = base;
         for (int n = 2; fs::exists(moved_to, ec); ++n) moved_to = base + "-" + std::to_string(n);
-        fs::rename(path, moved_to, ec);
-        if (ec) return false;
-        if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", moved_to + "-wal", ec);
-        fs::remove(path + "-shm", ec);  // an index of the log, rebuilt on open
-        return true;
+        return on_disk.move_aside(path, moved_to);
     }
 
     void start() {
@@ -217,7 +250,10 @@ struct sqlite_preference_store::impl {
         if (!parent.empty()) std::filesystem::create_directories(parent, ec);
 
         open_result r = open(path);
-        if (r.ok()) return;
+        if (r.ok()) {
+            on_disk = {};
+            return;
+        }
         close();
         const bool exists = std::filesystem::exists(path, ec);
         if (r.code == SQLITE_BUSY || r.code == SQLITE_LOCKED) {
