@@ -2,6 +2,7 @@
 // the text cache's promise not to render a text again while it does not change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -192,6 +193,35 @@ TEST_F(render_fixture, korean_and_latin_both_draw_with_the_font) {
     for (const char* text : {"Summon", "소환", "召喚", "召唤", "Призыв"}) EXPECT_GT(lit_for(text), 100) << text;
     frame->set_language("JAPAN");
     EXPECT_GT(lit_for("몬스터"), 100);   // a Korean name shows in Japanese too
+}
+
+// A peer's text is drawn as written: its tags show as characters and colour nothing.
+TEST_F(render_fixture, with_rich_text_off_colour_tags_are_plain_characters) {
+    open(540, 960);
+    if (!frame->texts().has_font()) GTEST_SKIP() << "the Noto CJK font is not installed";
+    load(R"({"name": "canvas", "components": [{"type": "ui_canvas"}], "children": [
+              {"name": "t", "size": [1080, 200], "components": [{"type": "ui_text", "font_size": 60,
+               "text": "<color=#FF0000>Rat</color>"}]}]})");
+    auto* t = fx.eng().find("t")->get_component<ui_text>();
+    auto look = [&](int& red, int& left) {
+        draw();
+        red = 0;
+        left = 540;
+        for (int x = 0; x < 540; ++x)
+            for (int y = 430; y < 530; ++y) {
+                const rgb p = pixel(x, y);
+                red += p.r > 128 && p.g < 80 ? 1 : 0;
+                if (p.r > 128) left = std::min(left, x);
+            }
+    };
+    int red = 0, left = 0;
+    look(red, left);
+    EXPECT_GT(red, 50);
+    const int tagged_left = left;
+    t->rich_text = false;
+    look(red, left);
+    EXPECT_EQ(red, 0);
+    EXPECT_LT(left, tagged_left - 100);   // the tags' characters make the line far wider
 }
 
 }  // namespace
