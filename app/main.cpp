@@ -4,6 +4,7 @@
 //   grimholt --headless [--data DIR] [--seed N] [SCRIPT]      the headless driver (script or standard input)
 //   --assets DIR and --scene NAME choose other scene files and the first scene (tests use them);
 //   --help lists every option and the driver's commands (app/options.cpp).
+//   --time-server URL (or GRIMHOLT_TIME_SERVER) is the address whose time.php dates the daily bonus.
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include "app/driver.h"
 #include "app/game_registry.h"
 #include "app/options.h"
+#include "platform/curl/curl_web_client.h"
 #include "platform/headless/headless_host.h"
 #ifdef GRIM_HAVE_DESKTOP
 #include "platform/sdl/desktop.h"
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
     grim::game_options defaults;
     defaults.data_dir = default_data_dir();
     defaults.assets = GRIM_ASSET_DIR;
+    if (const char* env = std::getenv("GRIMHOLT_TIME_SERVER"); env != nullptr) defaults.time_server = env;
     auto parsed = grim::parse_options(args, std::move(defaults));
     if (const auto* error = std::get_if<std::string>(&parsed)) {
         std::cerr << program << ": " << *error << "\n" << "run '" << program << " --help' for the options\n";
@@ -49,13 +52,18 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    grim::curl_web_client web;
     grim::component_registry registry;
     grim::register_game(registry);
 
     if (!o.headless) {
 #ifdef GRIM_HAVE_DESKTOP
-        return grim::run_desktop(registry, {.data_dir = o.data_dir, .asset_dir = o.assets, .first_scene = o.first_scene,
-                                            .program = program});
+        return grim::run_desktop(registry, {.data_dir = o.data_dir,
+                                            .asset_dir = o.assets,
+                                            .first_scene = o.first_scene,
+                                            .program = program,
+                                            .web = &web,
+                                            .time_server = o.time_server});
 #else
         std::cerr << "This build has no window; run the headless driver: " << program << " --headless [SCRIPT]\n";
         return 1;
@@ -67,6 +75,8 @@ int main(int argc, char** argv) {
     h.data_dir = o.data_dir;
     h.seed = o.seed;
     h.echo_log = true;
+    h.web = &web;
+    h.time_server = o.time_server;
     grim::headless_host host(registry, std::move(h));
     grim::driver_options d;
     d.first_scene = o.first_scene;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/web.h"
+
 namespace grim {
 
 namespace {
@@ -17,6 +19,7 @@ bool take_value(std::span<const std::string_view> args, std::size_t& i, std::str
 
 std::variant<game_options, std::string> parse_options(std::span<const std::string_view> args, game_options o) {
     bool seed_given = false;
+    bool time_server_given = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
         if (a == "--help" || a == "-h") {
@@ -29,6 +32,9 @@ std::variant<game_options, std::string> parse_options(std::span<const std::strin
             if (!take_value(args, i, o.assets)) return std::string("--assets needs a folder");
         } else if (a == "--scene") {
             if (!take_value(args, i, o.first_scene)) return std::string("--scene needs a scene name");
+        } else if (a == "--time-server") {
+            if (!take_value(args, i, o.time_server)) return std::string("--time-server needs an address");
+            time_server_given = true;
         } else if (a == "--seed") {
             std::string v;
             if (!take_value(args, i, v)) return std::string("--seed needs a whole number");
@@ -45,6 +51,11 @@ std::variant<game_options, std::string> parse_options(std::span<const std::strin
         }
     }
     if (o.help) return o;
+    if (!o.time_server.empty()) {
+        if (auto problem = web_address_problem(o.time_server))
+            return std::string(time_server_given ? "--time-server" : "GRIMHOLT_TIME_SERVER") + " '" + o.time_server +
+                   "': " + *problem;
+    }
     if (!o.headless && !o.script_file.empty())
         return "the script '" + o.script_file + "' runs only on the headless driver: add --headless";
     if (!o.headless && seed_given) return std::string("--seed is for the headless driver: add --headless");
@@ -53,8 +64,8 @@ std::variant<game_options, std::string> parse_options(std::span<const std::strin
 
 std::string help_text(std::string_view program) {
     const std::string p(program);
-    return "usage: " + p + " [--data DIR]                                 the game in a window\n"
-           "       " + p + " --headless [--data DIR] [--seed N] [SCRIPT]  the headless driver\n"
+    return "usage: " + p + " [--data DIR] [--time-server URL]                                   the game in a window\n"
+           "       " + p + " --headless [--data DIR] [--seed N] [--time-server URL] [SCRIPT]   the headless driver\n"
            "\n"
            "options:\n"
            "  --help          print this text and exit\n"
@@ -65,10 +76,13 @@ std::string help_text(std::string_view program) {
            "  --seed N        the headless driver's random seed, a whole number (by default 1)\n"
            "  --assets DIR    read the scenes from DIR/scenes\n"
            "  --scene NAME    start with the scene NAME (by default load)\n"
+           "  --time-server URL  the time server whose URL/time.php dates the daily bonus (by default\n"
+           "                  $GRIMHOLT_TIME_SERVER; none: no daily bonus); https, or http to this machine\n"
            "\n"
            "driver commands (# starts a comment):\n"
            "  frames N                   run N frames of 1/60 s\n"
            "  seconds S                  run S seconds, in whole frames\n"
+           "  web-wait                   run frames until the time server has answered (15 s at most)\n"
            "  press METHOD [ARG]         press the active button that calls METHOD (with ARG)\n"
            "  buttons                    list the buttons that can be pressed now, as press lines\n"
            "  call OBJECT METHOD [ARG]   run a button method on the object OBJECT, without a button\n"

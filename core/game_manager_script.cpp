@@ -31,6 +31,7 @@ void game_manager_script::bind_fields(field_binder& b) {
     b.object("invasion_get_gold_obj", invasion_get_gold_obj);
     b.component_ref("invation_get_gold_text", invation_get_gold_text);
     screens.bind(b);
+    bind_time_fields(b);
 }
 
 // The start-up of "play".
@@ -140,10 +141,6 @@ void game_manager_script::monster_atk_start_set_singlton() {
     if (monster_set_monster_script != nullptr) monster_set_monster_script->monster_atk_start_set();
 }
 
-// The offline span and the daily check belong to their own screens.
-void game_manager_script::game_comeback_chk() {}
-routine game_manager_script::GetInternetTime() { co_return; }
-routine game_manager_script::battle_point_time_go_corou() { co_return; }
 void game_manager_script::player_lv_set() {}
 
 }  // namespace grim

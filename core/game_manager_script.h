@@ -47,6 +47,12 @@ using tower_best_array = std::array<int, 5>;     // towers A to E
     X(int, battle_point, 5)                                            \
     X(bool, battle_point_start_bool, false)                            \
     X(int, battle_point_remaider_int, 0)                               \
+    /* time away: one copy of its seconds per consumer */              \
+    X(int, comback_second_bonus, 0)                                    \
+    X(int, comback_second_x2, 0)                                       \
+    X(int, comback_second_battle_point, 0)                             \
+    X(std::string, comback_close_time_credited, "")                    \
+    X(std::string, time_left_final, "")                                \
     /* daily bonus: read from the store only by the daily check */     \
     X(std::string, daily_string_save, "")                              \
     X(int, daily_bonus_int, 0)                                         \
@@ -140,6 +146,26 @@ public:
     int auto_save_count = 0;              // seconds on the sleep screen since the last autosave
     bool class_up_start_bool = false;     // a class-up animation runs
 
+    // Battle points, time away and the daily bonus (battle_points.cpp, offline_span.cpp, daily_bonus.cpp).
+    ui_text* battle_point_time_text = nullptr;
+    ui_text* battle_point_time_text_pvp = nullptr;
+    std::string battle_point_time_m_string;
+    std::string battle_point_time_s_string;
+    int comback_hour = 0;
+    int comback_minute = 0;
+    int comback_second = 0;
+    int comback_minute_bonus = 0;
+    ui_text* login_bonus_gold_text = nullptr;
+    std::string daily_string;
+    ui_text* net_time_text = nullptr;
+    game_object* daily_frame_now_obj = nullptr;
+    std::array<game_object*, 10> daily_old_frame{};   // days 1 to 10
+    std::array<ui_text*, 10> day_text{};
+    std::array<ui_text*, 10> day_info_text{};
+    game_object* select_old_frame_obj = nullptr;
+    ui_text* select_old_day_text = nullptr;
+    ui_text* select_old_bonus_text = nullptr;
+
     void bind_fields(field_binder& b) override;
     void start() override;
     void update() override;
@@ -207,13 +233,25 @@ public:
     void dps_btn_click();
     routine all_act_speed_modify();
     routine pop_delay_corou();
+    void ad_btn_click(const std::string& /*reward*/) {}
+
+    // Battle points.
+    void battle_point_minus();
+    void battle_point_plus();
+    void battle_point_time_start();
+    routine battle_point_time_go_corou();
+    routine battle_point_no_text_ani();
+
+    // Time away and the daily bonus.
+    void game_comeback_chk();
+    void invasion_bonus_pop_close();
+    routine GetInternetTime();
+    void daily_btn_click();
+    void daily_pop_open();
     void ad_show() {}
     void ad_hide() {}
 
     // Filled by the screens that own them.
-    void game_comeback_chk();
-    routine GetInternetTime();
-    routine battle_point_time_go_corou();
     void player_lv_set();
     // After a boss falls: raises the best stage and stores it (the only writer of "GAME_STAGE_BEST").
     void game_stage_best_chk() {
@@ -226,6 +264,12 @@ private:
     void ad_pop_show();
     void idle_count();
     void back_key();
+    void bind_time_fields(field_binder& b);
+    int battle_point_time_progress_folded();
+    routine invastion_bonus_chk_corou();
+    void login_bonus_pop_open_chk();
+    void daily_old_frame_set();
+    routine daily_frame_ani_corou();
     routine gold_ani_start_corou();
     routine counter_blink_corou(ui_text* counter);
     routine slow_blink_corou(ui_text* first, ui_text* second);

@@ -19,7 +19,10 @@ void register_core(component_registry& r) {
         .method("player_state_pop_close", &game_manager_script::player_state_pop_close)
         .method("daily_pop_close", &game_manager_script::daily_pop_close)
         .method("ad_canvas_hide", &game_manager_script::ad_canvas_hide)
-        .method("dps_btn_click", &game_manager_script::dps_btn_click);
+        .method("dps_btn_click", &game_manager_script::dps_btn_click)
+        .method("invasion_bonus_pop_close", &game_manager_script::invasion_bonus_pop_close)
+        .method("daily_btn_click", &game_manager_script::daily_btn_click)
+        .method("daily_pop_open", &game_manager_script::daily_pop_open);
     r.add<loading_script>("loading_script");
     r.add<camera_re>("camera_re");
     r.add<btn_script>("btn_script").method("mouse_down", &btn_script::mouse_down).method("mouse_up", &btn_script::mouse_up);
@@ -28,7 +31,10 @@ void register_core(component_registry& r) {
     r.add<sound_script>("sound_script")
         .method("score_up_sound_play", &sound_script::score_up_sound_play)
         .method("pop_open_play", &sound_script::pop_open_play);
-    r.add<shop_script>("shop_script");
+    r.add<shop_script>("shop_script")
+        .method("x2_btn_click", &shop_script::x2_btn_click)
+        .method("shop_bonus_click", &shop_script::shop_bonus_click)
+        .method("bonus_pop_close", &shop_script::bonus_pop_close);
     r.add<gold_script>("gold_script");
     r.add<mana_script>("mana_script");
     r.add<gem_script>("gem_script");

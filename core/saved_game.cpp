@@ -134,7 +134,7 @@ void game_manager_script::save_game() {
     store.set_int("GAME_SUB_STAGE", game_sub_stage);
     store.set_string("SAVE_GAME_CLOSE_TIME", date_time_text(eng().now()));
     if (auto* shop = eng().active_scene()->find_component<shop_script>(true)) shop->save_wait_time();
-    battle_point_time_progress = 300 - battle_point_time_s - 60 * battle_point_time_m;
+    battle_point_time_progress = battle_point_time_progress_folded();
     store.set_int("BATTLE_POINT_TIME_PROGRESS", battle_point_time_progress);
     store.set_int("PVP_WIN", pvp_win);
     store.set_int("SLOT_LOCK_CHK", slot_lock_chk);

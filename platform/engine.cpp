@@ -272,7 +272,9 @@ engine::engine(component_registry& registry, engine_services services)
       random_(services.seed),
       routines_(log_),
       clock_(std::move(services.clock)),
-      system_language_(std::move(services.system_language)) {
+      system_language_(std::move(services.system_language)),
+      web_(services.web),
+      time_server_(std::move(services.time_server)) {
 }
 
 engine::~engine() {
@@ -351,6 +353,7 @@ game_object* engine::find(std::string_view name) const { return scene_ ? scene_-
 camera* engine::main_camera() const { return scene_ ? scene_->find_component<camera>() : nullptr; }
 
 void engine::frame(float real_delta) {
+    if (web_ != nullptr) web_->deliver();   // replies that came in since the last frame
     step_pending_load();
 
     time_.unscaled_delta_time = real_delta;
@@ -381,6 +384,18 @@ void engine::frame(float real_delta) {
     store_.flush();
 
     input_ = input_state{};
+}
+
+std::shared_ptr<web_request> engine::web_get(const std::string& url, double timeout_seconds,
+                                             std::size_t max_bytes) {
+    std::optional<std::string> problem = web_address_problem(url);
+    if (!problem && web_ == nullptr) problem = "this build has no web service";
+    if (problem) {
+        auto refused = std::make_shared<web_request>();
+        refused->finish({.ok = false, .status = 0, .text = {}, .error = *problem});
+        return refused;
+    }
+    return web_->get(url, timeout_seconds, max_bytes);
 }
 
 void engine::send_pause(bool paused) {

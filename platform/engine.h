@@ -18,6 +18,7 @@
 #include "platform/random.h"
 #include "platform/routine.h"
 #include "platform/store_handle.h"
+#include "platform/web.h"
 
 namespace grim {
 
@@ -238,7 +239,6 @@ private:
 };
 
 class audio_output;
-class web_client;
 
 struct engine_services {
     log_sink* log = nullptr;
@@ -249,6 +249,8 @@ struct engine_services {
     std::uint64_t seed = 0x6772696D686F6C74ull;
     std::function<local_date_time()> clock;  // the device's local date and time; the system's when empty
     std::string system_language = "Unknown";  // the device's language, only logged by the game
+    web_client* web = nullptr;             // optional: every GET fails at once when absent
+    std::string time_server;               // the time server's address, a setting of the executable
 };
 
 class engine {
@@ -304,6 +306,13 @@ public:
     void set_clock(std::function<local_date_time()> clock) { clock_ = std::move(clock); }
     const std::string& system_language() const { return system_language_; }
 
+    // A GET through the web service. An address that web_address_problem refuses, or no web
+    // service at all, gives a request that is done at once with the reason as its error.
+    std::shared_ptr<web_request> web_get(const std::string& url, double timeout_seconds,
+                                         std::size_t max_bytes = web_reply_limit);
+    const std::string& time_server() const { return time_server_; }
+    void set_time_server(std::string address) { time_server_ = std::move(address); }
+
     void open_url(std::string_view url);
     const std::vector<std::string>& opened_urls() const { return opened_urls_; }
 
@@ -329,6 +338,8 @@ private:
     std::vector<std::string> opened_urls_;
     std::function<local_date_time()> clock_;
     std::string system_language_;
+    web_client* web_;
+    std::string time_server_;
     bool quit_requested_ = false;
 };
 

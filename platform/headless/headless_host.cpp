@@ -32,6 +32,8 @@ headless_host::headless_host(component_registry& registry, headless_options opti
     s.scenes = options.scene_dir.empty() ? std::move(options.scenes) : scene_folder(options.scene_dir);
     s.scene_load_frames = options.scene_load_frames;
     s.seed = options.seed;
+    s.web = options.web;
+    s.time_server = std::move(options.time_server);
     engine_ = std::make_unique<engine>(registry, std::move(s));
 }
 

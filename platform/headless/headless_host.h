@@ -43,6 +43,8 @@ struct headless_options {
     bool echo_log = false;                  // also write log lines to standard error
     int scene_load_frames = 10;
     float frame_seconds = 1.0f / 60.0f;
+    web_client* web = nullptr;              // none: every GET fails at once (tests touch no network)
+    std::string time_server;                // the time server's address
 };
 
 class headless_host {

@@ -78,6 +78,8 @@ public:
         s.store = store_.get();
         s.audio = &audio_;
         s.scenes = scene_folder(o.asset_dir + "/scenes");
+        s.web = o.web;
+        s.time_server = o.time_server;
         engine_ = std::make_unique<engine>(registry, std::move(s));
         audio_.set_catalog(&engine_->assets());
         update_screen();
