@@ -20,7 +20,9 @@ struct game_fixture {
     component_registry registry;
     std::unique_ptr<headless_host> host;
 
-    explicit game_fixture(std::uint64_t seed = 1, preference_store* own_store = nullptr) {
+    // `web` serves the time server's GET; without it every GET fails at once, and no test
+    // touches the network.
+    explicit game_fixture(std::uint64_t seed = 1, preference_store* own_store = nullptr, web_client* web = nullptr) {
         register_game(registry);
         registry.reset_game_state();
         headless_options o;
@@ -28,6 +30,7 @@ struct game_fixture {
         o.seed = seed;
         o.scene_load_frames = 3;
         o.store = own_store;
+        o.web = web;
         host = std::make_unique<headless_host>(registry, std::move(o));
     }
 
