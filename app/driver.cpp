@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <thread>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -120,6 +122,14 @@ public:
             host_.frames(static_cast<int>(count(rest)));
         } else if (cmd == "seconds") {
             host_.seconds(seconds(rest));
+        } else if (cmd == "web-wait") {
+            // Frames until every web GET has its reply (the time server's), for at most 15 s.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+            while (host_.eng().web_waiting() && std::chrono::steady_clock::now() < until) {
+                host_.frame();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            host_.frame();   // the reply is handed over at the start of a frame
         } else if (cmd == "press") {
             auto [method, arg] = split_first(rest);
             if (method.empty()) throw script_error{2, "press needs a method"};

@@ -395,7 +395,18 @@ std::shared_ptr<web_request> engine::web_get(const std::string& url, double time
         refused->finish({.ok = false, .status = 0, .text = {}, .error = *problem});
         return refused;
     }
-    return web_->get(url, timeout_seconds, max_bytes);
+    std::erase_if(web_requests_, [](const auto& w) { return w.expired(); });
+    auto request = web_->get(url, timeout_seconds, max_bytes);
+    web_requests_.push_back(request);
+    return request;
+}
+
+bool engine::web_waiting() {
+    std::erase_if(web_requests_, [](const auto& w) {
+        const auto r = w.lock();
+        return r == nullptr || r->is_done();
+    });
+    return !web_requests_.empty();
 }
 
 void engine::send_pause(bool paused) {

@@ -310,6 +310,8 @@ public:
     // service at all, gives a request that is done at once with the reason as its error.
     std::shared_ptr<web_request> web_get(const std::string& url, double timeout_seconds,
                                          std::size_t max_bytes = web_reply_limit);
+    // Whether a GET is still waiting for its reply (the driver's `web-wait` runs frames until none is).
+    bool web_waiting();
     const std::string& time_server() const { return time_server_; }
     void set_time_server(std::string address) { time_server_ = std::move(address); }
 
@@ -339,6 +341,7 @@ private:
     std::function<local_date_time()> clock_;
     std::string system_language_;
     web_client* web_;
+    std::vector<std::weak_ptr<web_request>> web_requests_;
     std::string time_server_;
     bool quit_requested_ = false;
 };

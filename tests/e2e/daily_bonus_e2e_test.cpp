@@ -1,0 +1,45 @@
+// The game binary against the reference time page on a loopback port: a monster placed in
+// slot 1, then day 1's reward at the next start, nothing on a restart the same day, and day 2's
+// once the page's day has moved on.
+#include <gtest/gtest.h>
+
+#include "tests/support/game_run.h"
+#include "tools/time_page_server.h"
+
+namespace grim {
+namespace {
+
+using testing::e2e_script;
+using testing::run_game;
+using testing::temp_folder;
+
+TEST(daily_bonus_e2e, day_one_then_nothing_the_same_day_then_day_two) {
+    temp_folder data("daily");
+    time_page_server page;
+    page.set_fixed({.body = "2026.12.27. 14:05:09"});
+    const std::string server = "--time-server " + page.base_address();
+
+    auto placed = run_game(e2e_script("gate_first_monster.txt"), data.path, server);
+    ASSERT_EQ(placed.exit_code, 0) << placed.output;
+    EXPECT_EQ(page.requests(), 0) << "slot 1 was empty at the start";
+
+    auto first = run_game(e2e_script("daily_first_day.txt"), data.path, server);
+    EXPECT_EQ(first.exit_code, 0) << first.output;
+    auto again = run_game(e2e_script("daily_same_day.txt"), data.path, server);
+    EXPECT_EQ(again.exit_code, 0) << again.output;
+
+    page.set_fixed({.body = "2026.12.28. 00:01:00"});
+    auto next = run_game(e2e_script("daily_next_day.txt"), data.path, server);
+    EXPECT_EQ(next.exit_code, 0) << next.output;
+    EXPECT_EQ(page.requests(), 3);
+}
+
+TEST(daily_bonus_e2e, plain_http_to_another_machine_is_refused_at_start) {
+    temp_folder data("daily-refused");
+    auto r = run_game(e2e_script("daily_same_day.txt"), data.path, "--time-server http://192.0.2.1");
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.output.find("plain http is allowed only to this machine"), std::string::npos) << r.output;
+}
+
+}  // namespace
+}  // namespace grim
