@@ -154,22 +154,30 @@ routine shop_script::x2_time_go_corou() {
 
 // The whole cycle: it alone advances the progress, and brings the button back at its end.
 routine shop_script::x2_wait_time_go_corou() {
+    return rest_corou({x2_time_progress, x2_wait_time_total, gm::comback_second_x2, x2_time_wait_chk, "X2_INT",
+                       shop_ad_atk_btn_obj, shop_x2_text, x2_wait_time_m, x2_wait_time_s, x2_wait_time_m_string,
+                       x2_wait_time_s_string});
+}
+
+// A period's count in whole seconds, once at its start and then every second: the button stays
+// hidden and the time left shows until the progress with the time away reaches the total.
+routine shop_script::rest_corou(rest_period p) {
     for (;;) {
-        if (static_cast<std::int64_t>(x2_time_progress) + gm::comback_second_x2 >= x2_wait_time_total) {
-            x2_time_wait_chk = 0;
-            eng().store().set_int("X2_INT", 0);
-            shop_ad_atk_btn_obj->set_active(true);
+        if (static_cast<std::int64_t>(p.progress) + p.away >= p.total) {
+            p.running = 0;
+            eng().store().set_int(p.running_key, 0);
+            p.button->set_active(true);
             co_return;
         }
-        shop_ad_atk_btn_obj->set_active(false);
-        x2_time_progress += 1;
-        const int left = static_cast<int>(std::max<std::int64_t>(
-            0, x2_wait_time_total - static_cast<std::int64_t>(x2_time_progress) - gm::comback_second_x2));
-        x2_wait_time_m = left / 60;
-        x2_wait_time_s = left % 60;
-        x2_wait_time_m_string = std::to_string(x2_wait_time_m);
-        x2_wait_time_s_string = (x2_wait_time_s <= 9 ? "0" : "") + std::to_string(x2_wait_time_s);
-        shop_x2_text->text = clock_text(x2_wait_time_m, x2_wait_time_s);
+        p.button->set_active(false);
+        p.progress += 1;
+        const int left =
+            static_cast<int>(std::max<std::int64_t>(0, p.total - static_cast<std::int64_t>(p.progress) - p.away));
+        p.m = left / 60;
+        p.s = left % 60;
+        p.m_string = std::to_string(p.m);
+        p.s_string = (p.s <= 9 ? "0" : "") + std::to_string(p.s);
+        p.text->text = clock_text(p.m, p.s);
         co_await wait_seconds(1);
     }
 }
@@ -218,24 +226,9 @@ void shop_script::bonus_time_go() {
 }
 
 routine shop_script::bonus_time_go_corou() {
-    for (;;) {
-        if (static_cast<std::int64_t>(bonus_time_progress) + gm::comback_second_bonus >= bonus_time_total) {
-            bonus_time_ing_chk = 0;
-            eng().store().set_int("BONUS_TIME_ING_CHK", 0);
-            shop_bonus_btn->set_active(true);
-            co_return;
-        }
-        shop_bonus_btn->set_active(false);
-        bonus_time_progress += 1;
-        const int left = static_cast<int>(std::max<std::int64_t>(
-            0, bonus_time_total - static_cast<std::int64_t>(bonus_time_progress) - gm::comback_second_bonus));
-        bonus_time_m = left / 60;
-        bonus_time_s = left % 60;
-        bonus_time_m_string = std::to_string(bonus_time_m);
-        bonus_time_s_string = (bonus_time_s <= 9 ? "0" : "") + std::to_string(bonus_time_s);
-        shop_bonus_time_text->text = clock_text(bonus_time_m, bonus_time_s);
-        co_await wait_seconds(1);
-    }
+    return rest_corou({bonus_time_progress, bonus_time_total, gm::comback_second_bonus, bonus_time_ing_chk,
+                       "BONUS_TIME_ING_CHK", shop_bonus_btn, shop_bonus_time_text, bonus_time_m, bonus_time_s,
+                       bonus_time_m_string, bonus_time_s_string});
 }
 
 void shop_script::bonus_pop_close() {

@@ -78,7 +78,21 @@ public:
     void bonus_pop_close();
 
 private:
+    // What the count of a cycle or a rest works on: its progress, length, time away, running
+    // flag and key, button, time text and the minutes and seconds shown.
+    struct rest_period {
+        int& progress;
+        int total;
+        int& away;
+        int& running;
+        const char* running_key;
+        game_object* button;
+        ui_text* text;
+        int &m, &s;
+        std::string &m_string, &s_string;
+    };
     void bind_period_fields(field_binder& b);
+    routine rest_corou(rest_period p);
     routine x2_time_go_corou();
     routine x2_wait_time_go_corou();
     routine bonus_time_go_corou();
