@@ -8,6 +8,7 @@
 #include "battle/monster_script.h"
 #include "battle/scene_family.h"
 #include "core/game_manager_script.h"
+#include "core/saved_keys.h"
 #include "core/sound_script.h"
 #include "core/time_server_reply.h"
 #include "platform/preference_store.h"
@@ -67,12 +68,8 @@ void game_manager_script::bind_time_fields(field_binder& b) {
 
 routine game_manager_script::GetInternetTime() {
     engine& e = eng();
-    daily_string_save = e.store().get_string("DAILY_STRING_SAVE");
-    daily_bonus_int = e.store().get_int("DAILY_BONUS_INT");
-    if (daily_bonus_int < 0 || daily_bonus_int > daily_days) {
-        e.log().line("stored DAILY_BONUS_INT " + std::to_string(daily_bonus_int) + " is out of range; using 0");
-        daily_bonus_int = 0;
-    }
+    daily_string_save = stored_text(e, "DAILY_STRING_SAVE");
+    daily_bonus_int = stored_int(e, "DAILY_BONUS_INT");
     daily_keys_read_bool = true;
 
     if (e.time_server().empty()) {

@@ -7,6 +7,7 @@
 
 #include "battle/monster_script.h"
 #include "core/game_manager_script.h"
+#include "core/saved_keys.h"
 #include "core/shop_script.h"
 #include "core/sound_script.h"
 #include "platform/preference_store.h"
@@ -23,14 +24,6 @@ std::string clock_text(int m, int s) { return std::to_string(m) + ":" + (s <= 9 
 
 void alarm() {
     if (auto* s = sound_script::sound_singleton) s->alarm_sound_play();
-}
-
-// A stored progress below 0 cannot come from the game; it would hold a period for ages.
-int stored_progress(engine& e, const char* key) {
-    const int v = e.store().get_int(key);
-    if (v >= 0) return v;
-    e.log().line(std::string("stored ") + key + " is out of range; using 0");
-    return 0;
 }
 
 }  // namespace
@@ -63,19 +56,19 @@ void shop_script::time_first_set() {
 
 void shop_script::wait_time_chk() {
     engine& e = eng();
-    x2_time_wait_chk = e.store().get_int("X2_INT");
+    x2_time_wait_chk = stored_int(e, "X2_INT");
     if (x2_time_wait_chk == 1) {
         x2_int = 2;
-        x2_time_progress = stored_progress(e, "X2_TIME_PROGRESS");
+        x2_time_progress = stored_int(e, "X2_TIME_PROGRESS");
         start_routine(x2_time_go_corou(), "x2_time_go_corou");
         start_routine(x2_wait_time_go_corou(), "x2_wait_time_go_corou");
     } else {
         x2_time_wait_chk = 0;
         x2_int = 1;
     }
-    bonus_time_ing_chk = e.store().get_int("BONUS_TIME_ING_CHK");
+    bonus_time_ing_chk = stored_int(e, "BONUS_TIME_ING_CHK");
     if (bonus_time_ing_chk == 1) {
-        bonus_time_progress = stored_progress(e, "BONUS_TIME_PROGRESS");
+        bonus_time_progress = stored_int(e, "BONUS_TIME_PROGRESS");
         start_routine(bonus_time_go_corou(), "bonus_time_go_corou");
     }
 }
