@@ -34,7 +34,7 @@ TEST(screens_e2e, every_screen_in_english_and_korean) {
         EXPECT_NE(r.output.find(std::string("slot_1_monster_name_text = ") + slot_name), std::string::npos) << r.output;
         for (const char* shot : {"shot_1_loading.png", "shot_2_play_start.png", "shot_3_summoned.png",
                                  "shot_4_slot_screen_open.png", "shot_5_slot_screen_placed.png",
-                                 "shot_6_placed_battle.png"}) {
+                                 "shot_6_placed_battle.png", "shot_7_book.png", "shot_8_book_entry.png"}) {
             std::ifstream in(dir.path / shot, std::ios::binary);
             ASSERT_TRUE(in) << shot;
             const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
