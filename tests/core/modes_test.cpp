@@ -10,29 +10,13 @@
 #include "core/game_manager_script.h"
 #include "core/sound_script.h"
 #include "pvp/pvp_script.h"
-#include "tests/support/game_fixture.h"
+#include "tests/core/mode_game.h"
 
 namespace grim {
 namespace {
 
 using gm = game_manager_script;
-
-struct mode_game : testing::game_fixture {
-    mode_game() {
-        store().set_int("SLOT_1_MONSTER_NUM", 1);
-        store().set_int("SLOT_1_MONSTER_LV", 1);
-        start_play();
-    }
-    game_manager_script& hub() { return get<game_manager_script>("game_manager"); }
-    bool active(const std::string& name) { return object(name).active_in_hierarchy(); }
-    vec3 at(const std::string& name) { return object(name).local_position; }
-    int sounds(sound_script::clip_id id) {
-        const audio_clip clip = sound_script::sound_singleton->clips[id];
-        int n = 0;
-        for (const auto& p : host->audio().one_shots) n += p.clip == clip ? 1 : 0;
-        return n;
-    }
-};
+using testing::mode_game;
 
 struct mode_case {
     const char* from;     // the screen up before the switch

@@ -155,5 +155,33 @@ TEST_F(input_fixture, the_frame_sees_a_touch_begin_once_and_the_back_key_once) {
     EXPECT_TRUE(seen[3].back_pressed);
 }
 
+// Held down, the back key is down in every frame until it is let go; the key's own repeats add
+// no new press.
+TEST_F(input_fixture, the_back_key_is_held_until_it_is_let_go) {
+    auto frame_seen = [&] {
+        input.begin_frame(fx.eng(), width, height);
+        const input_state seen = fx.eng().input();
+        fx.eng().frame(1.0f / 60);
+        return seen;
+    };
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    send(key);
+    const input_state first = frame_seen();
+    EXPECT_TRUE(first.back_pressed && first.back_held);
+    key.key.repeat = 1;
+    send(key);
+    const input_state repeated = frame_seen();
+    EXPECT_TRUE(!repeated.back_pressed && repeated.back_held);
+    const input_state still = frame_seen();
+    EXPECT_TRUE(!still.back_pressed && still.back_held);
+    key.type = SDL_KEYUP;
+    key.key.repeat = 0;
+    send(key);
+    const input_state after = frame_seen();
+    EXPECT_TRUE(!after.back_pressed && !after.back_held);
+}
+
 }  // namespace
 }  // namespace grim::sdl
