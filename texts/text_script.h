@@ -39,8 +39,8 @@ class monster_script;
     X(std::string, class_up_main_text_classup, "")       \
     X(std::string, tower_floor_text, "")                 \
     X(std::string, pvp_player_wait_string, "")           \
-    X(std::string, pvp_player_find_string, "")          \
-    X(std::string, collect_text_string, "")
+    X(std::string, pvp_player_find_string, "")           \
+    X(std::string, collect_text_string, "")   /* the monster book's collection label */
 
 class text_script : public component {
 public:

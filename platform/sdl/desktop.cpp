@@ -80,6 +80,10 @@ public:
         s.scenes = scene_folder(o.asset_dir + "/scenes");
         s.web = o.web;
         s.time_server = o.time_server;
+        if (SDL_Locale* locales = SDL_GetPreferredLocales()) {   // the user's first language, only logged
+            if (locales[0].language != nullptr) s.system_language = locales[0].language;
+            SDL_free(locales);
+        }
         engine_ = std::make_unique<engine>(registry, std::move(s));
         audio_.set_catalog(&engine_->assets());
         update_screen();
