@@ -110,8 +110,7 @@ bool read_cells(std::string_view file, const tsv_line& l, const std::array<std::
     return ok;
 }
 
-void read_interface(std::string_view text, text_tables& t) {
-    constexpr std::string_view file = "interface.tsv";
+void read_interface(std::string_view file, std::string_view text, bool screen_labels, text_tables& t) {
     const auto lines = split_tsv(text);
     columns cols(file, lines, t.errors);
     const auto row = cols.find("row"), target = cols.find("target"), kind = cols.find("kind"),
@@ -127,6 +126,7 @@ void read_interface(std::string_view text, text_tables& t) {
             continue;
         }
         interface_row r;
+        r.screen_label = screen_labels;
         const std::string_view n = cell_at(l, row);
         auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), r.number);
         if (ec != std::errc() || p != n.data() + n.size() || r.number != static_cast<int>(t.interface.size()) + 1) {
@@ -237,9 +237,11 @@ int text_tables::row_index(std::string_view target) const {
     return -1;
 }
 
-text_tables parse_text_tables(std::string_view interface_tsv, std::string_view names_tsv, std::string_view built_tsv) {
+text_tables parse_text_tables(std::string_view interface_tsv, std::string_view labels_tsv, std::string_view names_tsv,
+                              std::string_view built_tsv) {
     text_tables t;
-    read_interface(interface_tsv, t);
+    read_interface("interface.tsv", interface_tsv, false, t);
+    read_interface("screen_labels.tsv", labels_tsv, true, t);
     t.monster_names = read_keyed("monster_names.tsv", names_tsv, "number", t.errors);
     for (std::size_t i = 0; i < t.monster_names.size(); ++i) {
         if (t.monster_names[i].key != std::to_string(i + 1)) {
@@ -254,8 +256,9 @@ text_tables parse_text_tables(std::string_view interface_tsv, std::string_view n
 
 const text_tables& game_text_tables() {
     // Read once: the files are part of the program and never change while it runs.
-    static const text_tables tables = parse_text_tables(
-        embedded_text_file("interface.tsv"), embedded_text_file("monster_names.tsv"), embedded_text_file("dynamic.tsv"));
+    static const text_tables tables =
+        parse_text_tables(embedded_text_file("interface.tsv"), embedded_text_file("screen_labels.tsv"),
+                          embedded_text_file("monster_names.tsv"), embedded_text_file("dynamic.tsv"));
     return tables;
 }
 

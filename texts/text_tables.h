@@ -1,7 +1,8 @@
 #pragma once
 // The game's text tables. They are UTF-8 data files in assets/texts, compiled into the game and
-// read once: the interface table (one row per screen text or text static, a column per language),
-// the monster names, and the texts the game builds around numbers and names, by key.
+// read once: the interface table (one row per screen text or text static, a column per language)
+// with the labels of the game's own screens after it, the monster names, and the texts the game
+// builds around numbers and names, by key.
 // The files' own header comments say how a row is written; text_tables.cpp reads them.
 #include <array>
 #include <cstddef>
@@ -36,6 +37,7 @@ struct interface_row {
     std::string suffix;
     language_cells cells;
     std::string written_here;   // the languages whose cell was written by us rather than given
+    bool screen_label = false;  // from screen_labels.tsv: a label of a screen of this game's own
 };
 
 // What a language setting outside the six gives for a keyed text.
@@ -54,7 +56,7 @@ struct keyed_row {
 };
 
 struct text_tables {
-    std::vector<interface_row> interface;
+    std::vector<interface_row> interface;   // the interface rows, then the screen labels
     std::vector<keyed_row> monster_names;   // monster number n at index n - 1
     std::vector<keyed_row> built;           // keyed by name
     std::vector<std::string> errors;        // every problem found while reading, with file and line
@@ -63,8 +65,9 @@ struct text_tables {
     int row_index(std::string_view target) const;   // -1 when no interface row has that target
 };
 
-// Reads the three files' texts. A row with a problem is left out and named in `errors`.
-text_tables parse_text_tables(std::string_view interface_tsv, std::string_view names_tsv, std::string_view built_tsv);
+// Reads the four files' texts. A row with a problem is left out and named in `errors`.
+text_tables parse_text_tables(std::string_view interface_tsv, std::string_view labels_tsv, std::string_view names_tsv,
+                              std::string_view built_tsv);
 
 // The tables compiled into the game, read at first use.
 const text_tables& game_text_tables();

@@ -31,7 +31,12 @@ const text_tables& tables() { return game_text_tables(); }
 
 TEST(text_tables, the_game_tables_read_without_a_problem) {
     for (const auto& e : tables().errors) ADD_FAILURE() << e;
-    ASSERT_EQ(tables().interface.size(), 162u);
+    const auto& rows = tables().interface;
+    ASSERT_EQ(std::count_if(rows.begin(), rows.end(), [](const interface_row& r) { return !r.screen_label; }), 162);
+    EXPECT_GT(rows.size(), 162u);
+    EXPECT_TRUE(std::all_of(rows.begin() + 162, rows.end(), [](const interface_row& r) {
+        return r.screen_label && r.kind == text_target_kind::scene;
+    }));
     ASSERT_EQ(tables().monster_names.size(), 55u);
     for (const std::string key : {"summon_failed", "team_bonus_a", "team_bonus_e", "letter_a", "letter_f",
                                   "invasion_gold_prefix", "invasion_gold_suffix", "invasion_mana_prefix",
@@ -61,7 +66,7 @@ TEST(text_tables, copies_name_earlier_rows_and_carry_no_texts) {
             EXPECT_TRUE(r.suffix.empty()) << "row " << r.number;
             continue;
         }
-        ++copies;
+        copies += r.screen_label ? 0 : 1;
         EXPECT_LT(r.copy_of, static_cast<int>(i)) << "row " << r.number;
         for (const auto& c : r.cells) EXPECT_TRUE(c.empty()) << "row " << r.number;
     }
@@ -164,18 +169,18 @@ TEST(text_tables, the_reader_names_what_is_wrong) {
         {"a cell too few", "2\tb\tscene\t\t\tk\te\tj\tc\tt\tr\n", "cells where the header has"},
     };
     for (const broken& b : cases) {
-        const text_tables t = parse_text_tables(header + good + b.line, names_header, built_header);
+        const text_tables t = parse_text_tables(header + good + b.line, header, names_header, built_header);
         ASSERT_FALSE(t.errors.empty()) << b.what;
         EXPECT_NE(t.errors.front().find("interface.tsv line 3"), std::string::npos) << b.what << ": " << t.errors.front();
         EXPECT_NE(t.errors.front().find(b.says), std::string::npos) << b.what << ": " << t.errors.front();
         EXPECT_EQ(t.interface.size(), 1u) << b.what;
     }
-    const text_tables names = parse_text_tables(header, names_header + "2\tk\te\tj\tc\tt\tr\t\n", built_header);
+    const text_tables names = parse_text_tables(header, header, names_header + "2\tk\te\tj\tc\tt\tr\t\n", built_header);
     ASSERT_EQ(names.errors.size(), 1u);
     EXPECT_NE(names.errors[0].find("not numbered"), std::string::npos) << names.errors[0];
     // Cells keep blanks at either end; "\n" is a line break and "(empty)" the empty text.
     const text_tables kept =
-        parse_text_tables(header + "1\ta\tscene\t\t\t k \tline\\ntwo\t(empty)\tc\tt\tr\t\n", names_header, built_header);
+        parse_text_tables(header + "1\ta\tscene\t\t\t k \tline\\ntwo\t(empty)\tc\tt\tr\t\n", header, names_header, built_header);
     ASSERT_TRUE(kept.errors.empty()) << kept.errors.front();
     EXPECT_EQ(kept.interface[0].cells[0], " k ");
     EXPECT_EQ(kept.interface[0].cells[1], "line\ntwo");
