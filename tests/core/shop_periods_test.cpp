@@ -205,6 +205,23 @@ TEST(shop_bonus, a_rest_is_restored_with_the_time_away) {
     }
 }
 
+TEST(shop_bonus, a_full_save_does_not_count_the_time_away_twice) {
+    shop_game t;
+    t.store().set_int("BONUS_TIME_ING_CHK", 1);
+    t.store().set_int("BONUS_TIME_PROGRESS", 100);
+    t.closed_for(300);
+    t.g.start_play();
+    EXPECT_EQ(t.rest(), "8:19");
+    t.gm().save_game();
+    EXPECT_EQ(t.store().get_int("BONUS_TIME_PROGRESS"), 401);
+    t.g.host->seconds(1);
+    EXPECT_EQ(t.rest(), "8:18");
+    t.g.host->seconds(498);
+    EXPECT_FALSE(t.shown("shop_bonus_btn"));
+    t.g.host->seconds(1);
+    EXPECT_TRUE(t.shown("shop_bonus_btn")) << "ends 900 s after its start, the time away counted once";
+}
+
 TEST(shop_periods, a_save_with_nothing_shown_stores_whole_periods_that_the_next_start_ignores) {
     shop_game t;
     t.g.start_play();
