@@ -34,6 +34,10 @@ TEST(options, each_option_sets_its_field_over_the_defaults) {
     EXPECT_EQ(o.first_scene, "play");
     EXPECT_EQ(o.script_file, "run.txt");
 
+    auto timed = parse({"--time-server", "https://time.example.org"});
+    ASSERT_TRUE(std::holds_alternative<game_options>(timed));
+    EXPECT_EQ(std::get<game_options>(timed).time_server, "https://time.example.org");
+
     auto help = parse({"--bogus-later", "--help"});
     ASSERT_TRUE(std::holds_alternative<std::string>(help)) << "a bad option is named even beside --help";
     help = parse({"run.txt", "--help"});
@@ -60,6 +64,10 @@ TEST(options, a_bad_command_line_says_what_is_wrong) {
         {{"run.txt"}, "the script 'run.txt' runs only on the headless driver: add --headless"},
         {{"--seed", "3"}, "--seed is for the headless driver: add --headless"},
         {{"--headless", "a.txt", "b.txt"}, "one script at most: 'a.txt' and 'b.txt' were given"},
+        {{"--time-server"}, "--time-server needs an address"},
+        {{"--time-server", "http://192.0.2.1"},
+         "--time-server 'http://192.0.2.1': plain http is allowed only to this machine (127.0.0.1, localhost, [::1]); "
+         "use https"},
     };
     for (const row& r : rows) {
         auto got = parse(r.args);
@@ -68,13 +76,26 @@ TEST(options, a_bad_command_line_says_what_is_wrong) {
     }
 }
 
+// The environment's address is checked as the option's is, and named as where it came from.
+TEST(options, a_time_server_from_the_environment_is_checked_too) {
+    game_options defaults;
+    defaults.time_server = "ftp://127.0.0.1";
+    auto got = parse_options({}, defaults);
+    ASSERT_TRUE(std::holds_alternative<std::string>(got));
+    EXPECT_EQ(std::get<std::string>(got).rfind("GRIMHOLT_TIME_SERVER 'ftp://127.0.0.1': ", 0), 0u);
+    auto given = parse_options(std::vector<std::string_view>{"--time-server", "http://127.0.0.1:8080"}, defaults);
+    ASSERT_TRUE(std::holds_alternative<game_options>(given)) << "the option wins";
+    EXPECT_EQ(std::get<game_options>(given).time_server, "http://127.0.0.1:8080");
+}
+
 TEST(options, the_help_names_the_program_every_option_and_every_driver_command) {
     const std::string help = help_text("build/release/grimholt");
     EXPECT_NE(help.find("usage: build/release/grimholt [--data DIR]"), std::string::npos) << help;
     for (const char* word : {"--help", "--headless", "--data DIR", "--seed N", "--assets DIR", "--scene NAME",
                              "frames N", "seconds S", "press METHOD [ARG]", "buttons", "back", "touch", "pause",
                              "resume", "focus-lost", "focus-gained", "quit", "text NAME", "active NAME", "key KEY",
-                             "set-key KEY VALUE", "expect-text NAME VALUE", "expect-key KEY VALUE", "screenshot FILE"})
+                             "set-key KEY VALUE", "expect-text NAME VALUE", "expect-key KEY VALUE", "screenshot FILE",
+                             "--time-server URL", "web-wait"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 

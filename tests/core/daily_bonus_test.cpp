@@ -237,13 +237,26 @@ TEST(daily_bonus, a_refused_connection_or_no_server_grants_nothing) {
     EXPECT_EQ(d.page.requests(), 0);
 }
 
-// Plain http is for this machine only: another host is refused before anything is sent.
+// Plain http is for this machine only: another host is refused before any web backend is asked.
 TEST(daily_bonus, plain_http_to_another_machine_is_refused_without_asking) {
-    daily_game d(3);
-    d.t.eng().set_time_server("http://192.0.2.1");
-    d.check();
-    EXPECT_EQ(d.failures(), 1);
-    EXPECT_TRUE(d.t.g.log().contains("plain http is allowed only to this machine"));
+    struct never_web final : web_client {
+        int asked = 0;
+        std::shared_ptr<web_request> get(const std::string&, double, std::size_t) override {
+            ++asked;
+            auto r = std::make_shared<web_request>();
+            r->finish({.ok = false, .status = 0, .text = {}, .error = "not sent"});
+            return r;
+        }
+        void deliver() override {}
+    } web;
+    testing::timed_game t(&web);
+    t.g.start_play();
+    t.eng().set_time_server("http://192.0.2.1");
+    t.gm().start_routine(t.gm().GetInternetTime(), "GetInternetTime");
+    t.g.host->frames(2);
+    EXPECT_EQ(web.asked, 0);
+    EXPECT_TRUE(t.g.log().contains("plain http is allowed only to this machine"));
+    EXPECT_TRUE(t.g.log().contains("nothing granted"));
 }
 
 TEST(daily_bonus, a_stored_day_out_of_range_starts_the_cycle_again) {

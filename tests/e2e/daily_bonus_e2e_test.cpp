@@ -34,12 +34,5 @@ TEST(daily_bonus_e2e, day_one_then_nothing_the_same_day_then_day_two) {
     EXPECT_EQ(page.requests(), 3);
 }
 
-TEST(daily_bonus_e2e, plain_http_to_another_machine_is_refused_at_start) {
-    temp_folder data("daily-refused");
-    auto r = run_game(e2e_script("daily_same_day.txt"), data.path, "--time-server http://192.0.2.1");
-    EXPECT_EQ(r.exit_code, 2);
-    EXPECT_NE(r.output.find("plain http is allowed only to this machine"), std::string::npos) << r.output;
-}
-
 }  // namespace
 }  // namespace grim
