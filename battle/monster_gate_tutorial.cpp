@@ -1,13 +1,12 @@
 // The gate tutorial: the hint panels a new player sees until the first monster is placed, their
 // sliding arrows, and the arrow over the place button while slots wait for monsters.
-#include "core/sound_script.h"
 #include "battle/monster_script.h"
 #include "core/game_manager_script.h"
+#include "core/sound_script.h"
 #include "platform/preference_store.h"
 #include "platform/world.h"
 
 namespace grim {
-
 
 void monster_script::tutorial_set_open(int num) {
     sell_btn_set->set_active(true);
@@ -31,8 +30,9 @@ void monster_script::tutorial_set_open(int num) {
         case 4: tutorial_set_4->set_active(true); break;
         case 5: tutorial_set_5->set_active(true); break;
         case 10:
+            // The daily bonus's time fetch, which a new game skipped at its start.
             if (auto* gm = game_manager_script::game_manager_script_singleton)
-                start_routine(gm->GetInternetTime(), "GetInternetTime");
+                gm->start_routine(gm->GetInternetTime(), "GetInternetTime");
             break;
         case 15: tutorial_set_more_tab->set_active(true); break;
         case 20: tutorial_set_more_tab->set_active(false); break;

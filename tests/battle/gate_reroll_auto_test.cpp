@@ -285,7 +285,10 @@ TEST(gate_tutorial, the_first_summons_walk_through_the_hints) {
         g.gate().tutorial_set_open(next);
         EXPECT_TRUE(g.active(shown));
     }
+    // The last hint's button starts the daily bonus's time fetch, which a new game skips at start.
+    EXPECT_FALSE(game_manager_script::daily_keys_read_bool);
     g.gate().tutorial_set_open(10);
+    EXPECT_TRUE(game_manager_script::daily_keys_read_bool);
     for (const char* panel : {"tutorial_set_1", "tutorial_set_2", "tutorial_set_2_1", "tutorial_set_3", "tutorial_set_4", "tutorial_set_5"})
         EXPECT_FALSE(g.active(panel)) << panel;
 
