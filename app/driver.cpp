@@ -118,6 +118,9 @@ public:
         const std::string line = trim(raw);
         if (line.empty() || line[0] == '#') return std::nullopt;
         auto [cmd, rest] = split_first(line);
+        static const char* const bare[] = {"back", "touch", "pause", "resume", "focus-lost", "focus-gained", "quit", "buttons"};
+        for (const char* b : bare)
+            if (cmd == b && !rest.empty()) throw script_error{2, cmd + " takes nothing after it, got '" + rest + "'"};
         if (cmd == "frames") {
             host_.frames(static_cast<int>(count(rest)));
         } else if (cmd == "seconds") {
@@ -208,7 +211,7 @@ private:
     static double seconds(const std::string& s) {
         double v = 0;
         auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (ec != std::errc() || p != s.data() + s.size() || v < 0 || v > 1e7)
+        if (ec != std::errc() || p != s.data() + s.size() || !(v >= 0 && v <= 1e7))   // not a number fails too
             throw script_error{2, "expected seconds, got '" + s + "'"};
         return v;
     }
@@ -287,6 +290,10 @@ int run_driver(headless_host& host, std::istream& script, std::ostream& out, std
             err << "line " << number << ": " << e.message << "\n";
             return e.code;
         }
+    }
+    if (script.bad()) {
+        err << "line " << number + 1 << ": the script cannot be read further\n";
+        return 2;
     }
     if (!started && !start()) return 2;
     return 0;

@@ -6,6 +6,7 @@
 //   --help lists every option and the driver's commands (app/options.cpp).
 //   --time-server URL (or GRIMHOLT_TIME_SERVER) is the address whose time.php dates the daily bonus.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -85,8 +86,10 @@ int main(int argc, char** argv) {
 #endif
     if (o.script_file.empty()) return grim::run_driver(host, std::cin, std::cout, std::cerr, d);
     std::ifstream in(o.script_file);
-    if (!in) {
-        std::cerr << "cannot read script '" << o.script_file << "'\n";
+    std::error_code ec;
+    if (!in || std::filesystem::is_directory(o.script_file, ec)) {
+        std::cerr << "line 1: cannot read script '" << o.script_file << "'"
+                  << (std::filesystem::is_directory(o.script_file, ec) ? ": it is a folder" : "") << "\n";
         return 2;
     }
     return grim::run_driver(host, in, std::cout, std::cerr, d);

@@ -101,6 +101,13 @@ TEST_F(driver_test, failures_name_the_line) {
         {"call hub fly\n", 2, "line 1: object 'hub' has no method 'fly'"},
         {"call hub add many\n", 2, "line 1: add needs a whole number"},
         {"call hub save now\n", 2, "line 1: save takes no argument"},
+        {"frames 1\nseconds nan\n", 2, "line 2: expected seconds, got 'nan'"},
+        {"seconds -0.5\n", 2, "line 1: expected seconds, got '-0.5'"},
+        {"seconds inf\n", 2, "line 1: expected seconds, got 'inf'"},
+        {"pause now\n", 2, "line 1: pause takes nothing after it, got 'now'"},
+        {"frames 1\nquit please\n", 2, "line 2: quit takes nothing after it, got 'please'"},
+        {"buttons all\n", 2, "line 1: buttons takes nothing after it"},
+        {"back 2\n", 2, "line 1: back takes nothing after it"},
     };
     for (const row& r : rows) {
         err.str("");

@@ -55,5 +55,14 @@ TEST(startup_e2e, a_failed_expectation_exits_1_and_names_the_line) {
         << r.output;
 }
 
+TEST(startup_e2e, a_folder_given_as_the_script_exits_2) {
+    temp_folder data("folder-script");
+    auto r = run_game(data.path.string(), data.path / "save");
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.output.find("line 1: cannot read script '" + data.path.string() + "': it is a folder"),
+              std::string::npos)
+        << r.output;
+}
+
 }  // namespace
 }  // namespace grim
