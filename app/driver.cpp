@@ -195,6 +195,8 @@ public:
         } else {
             throw script_error{2, "unknown command '" + cmd + "'"};
         }
+        if (const std::string& failed = host_.eng().failed_scene_load(); !failed.empty())
+            throw script_error{2, "the scene cannot be loaded: " + failed};
         if (host_.eng().quit_requested()) {
             host_.eng().send_quit();
             return 0;

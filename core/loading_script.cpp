@@ -22,7 +22,11 @@ int loading_script::shown_percent(float progress) {
 routine loading_script::loading_start_corou() {
     auto op = eng().load_scene_async("play");
     for (;;) {
-        if (op->is_done()) co_return;
+        if (op->is_done()) {
+            // A broken scene file: the player sees what is wrong instead of a loading screen that never ends.
+            if (!op->error().empty()) loading_text->text = "The game cannot start:\n" + op->error();
+            co_return;
+        }
         load_progress = op->progress() * 100.0f;
         load_progress_int = shown_percent(op->progress());
         loading_text->text = std::to_string(load_progress_int) + "%";

@@ -308,10 +308,12 @@ void engine::step_pending_load() {
     if (auto err = activate(op.name_)) {
         op.error_ = *err;
         op.done_ = true;
+        failed_load_ = *err;
         return;
     }
     op.progress_ = 1;
     op.done_ = true;
+    failed_load_.clear();
 }
 
 std::optional<std::string> engine::activate(std::string_view name) {

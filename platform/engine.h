@@ -284,6 +284,8 @@ public:
 
     // Scenes.
     std::shared_ptr<scene_load_op> load_scene_async(std::string_view name);
+    // The first problem of the last background load that failed (the scene then stays), or "".
+    const std::string& failed_scene_load() const { return failed_load_; }
     // Loads at once (tests and the first scene). Returns the error text on failure.
     std::optional<std::string> load_scene_now(std::string_view name);
     scene* active_scene() { return scene_.get(); }
@@ -337,6 +339,7 @@ private:
     routine_scheduler routines_;
     std::unique_ptr<scene> scene_;
     std::shared_ptr<scene_load_op> pending_load_;
+    std::string failed_load_;
     std::vector<std::string> opened_urls_;
     std::function<local_date_time()> clock_;
     std::string system_language_;

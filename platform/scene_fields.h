@@ -65,6 +65,10 @@ public:
         objects(field, os, need);
         out.clear();
         for (game_object* o : os) {
+            if (o == nullptr) {   // a name not found in the scene: reported already
+                out.push_back(nullptr);
+                continue;
+            }
             T* c = o->get_component<T>();
             if (c == nullptr) missing_component(field, *o, typeid(T));
             out.push_back(c);

@@ -1,7 +1,9 @@
 #include "platform/scene_loader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <exception>
 #include <set>
 #include <typeindex>
 
@@ -110,7 +112,70 @@ std::optional<double> as_number(const json& v) {
     return std::nullopt;
 }
 
-// ---- repeats ----
+// ---- limits and repeats ----
+
+// What a scene file may hold: a broken or hostile file is refused before it can exhaust the
+// stack or the memory.
+constexpr int deepest_nesting = 64;            // levels of [ and { in one file
+constexpr std::size_t most_objects = 50000;    // objects one scene creates, its includes and repeats counted
+constexpr long longest_family = 10000;         // names or sprites one family field may list
+constexpr int deepest_include = 16;            // files included from included files
+
+std::string file_of(std::string_view name) { return std::string(name) + ".json"; }
+
+// The deepest nesting of lists and objects in a JSON text, counted outside its strings.
+int nesting_of(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\') ++i;
+            else if (c == '"') in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// Reads one file's JSON; the problems go to `errors`, naming the file.
+std::optional<json> read_json(const std::string& file, std::string_view text, std::vector<std::string>& errors) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        errors.push_back(file + ": starts with a byte-order mark; a scene file is UTF-8 without one");
+        return std::nullopt;
+    }
+    if (nesting_of(text) > deepest_nesting) {
+        errors.push_back(file + ": nests lists and objects deeper than " + std::to_string(deepest_nesting) + " levels");
+        return std::nullopt;
+    }
+    try {
+        json root = json::parse(text);
+        if (!root.is_object()) {
+            errors.push_back(file + ": the file is not valid JSON: expected an object at the top");
+            return std::nullopt;
+        }
+        return root;
+    } catch (const json::parse_error& e) {
+        errors.push_back(file + ": the file is not valid JSON (at byte " + std::to_string(e.byte) + ")");
+    }
+    return std::nullopt;
+}
+
+std::string kind_of(const json& v) {
+    switch (v.type()) {
+        case json::value_t::string: return "a text";
+        case json::value_t::boolean: return "a flag";
+        case json::value_t::array: return "a list";
+        case json::value_t::object: return "an object";
+        case json::value_t::null: return "null";
+        default: return "a number";
+    }
+}
 
 void substitute(json& v, const std::string& token, const std::string& value) {
     if (v.is_string()) {
@@ -123,57 +188,79 @@ void substitute(json& v, const std::string& token, const std::string& value) {
     }
 }
 
-void expand_list(const json& list, json& out, std::vector<std::string>& errors, const std::string& where);
+// Expands the repeats of one file's objects, marking each object with where it stands ("$at":
+// the file and the JSON path), so that every later error can name it.
+struct expander {
+    std::vector<std::string>& errors;
+    std::string file;
+    std::size_t objects = 0;
+    bool stopped = false;   // too many objects: nothing more is expanded
 
-void expand_object(const json& o, json& out, std::vector<std::string>& errors, const std::string& where) {
-    if (!o.is_object()) {
-        errors.push_back(where + ": an object entry must be a JSON object");
-        return;
+    void error(const std::string& path, const std::string& problem) { errors.push_back(file + " " + path + ": " + problem); }
+    void expected(const std::string& path, const std::string& what, const json& got) {
+        error(path, "expected " + what + ", not " + kind_of(got));
     }
-    if (o.contains("repeat")) {
-        const json& r = o["repeat"];
-        if (!r.is_object() || !r.contains("var") || !r["var"].is_string()) {
-            errors.push_back(where + ": a repeat needs \"var\"");
-            return;
+
+    void list(const json& l, json& out, const std::string& path) {
+        if (!l.is_array()) return expected(path, "a list of objects", l);
+        for (std::size_t i = 0; i < l.size() && !stopped; ++i) object(l[i], out, path + "/" + std::to_string(i));
+    }
+
+    void object(const json& o, json& out, const std::string& path) {
+        if (!o.is_object()) return expected(path, "an object", o);
+        if (o.contains("repeat")) return repeat(o, out, path);
+        if (++objects > most_objects) {
+            stopped = true;
+            return error(path, "the scene creates more than " + std::to_string(most_objects) + " objects");
         }
+        json copy = o;
+        if (o.contains("name") && !o["name"].is_string()) expected(path + "/name", "a text", o["name"]);
+        if (o.contains("children")) {
+            json kids = json::array();
+            list(o["children"], kids, path + "/children");
+            copy["children"] = kids;
+        }
+        copy["$at"] = file + " " + path;
+        out.push_back(std::move(copy));
+    }
+
+    void repeat(const json& o, json& out, const std::string& path) {
+        const json& r = o["repeat"];
+        const std::string at = path + "/repeat";
+        if (!r.is_object() || !r.contains("var") || !r["var"].is_string())
+            return error(at, "a repeat needs \"var\", a text");
         const std::string token = "{" + r["var"].get<std::string>() + "}";
         std::vector<std::string> values;
-        if (r.contains("values") && r["values"].is_array()) {
+        if (r.contains("values")) {
+            if (!r["values"].is_array()) return expected(at + "/values", "a list", r["values"]);
             for (const auto& v : r["values"]) values.push_back(v.is_string() ? v.get<std::string>() : v.dump());
         } else if (r.contains("from") && r.contains("to") && r["from"].is_number_integer() &&
                    r["to"].is_number_integer()) {
-            for (long i = r["from"].get<long>(); i <= r["to"].get<long>(); ++i) values.push_back(std::to_string(i));
+            const long long from = r["from"].get<long long>(), to = r["to"].get<long long>();
+            if (to >= from && to - from >= static_cast<long long>(most_objects))
+                return error(at, "repeats " + std::to_string(to - from + 1) + " times; a scene holds at most " +
+                                     std::to_string(most_objects) + " objects");
+            for (long long i = from; i <= to; ++i) values.push_back(std::to_string(i));
         } else {
-            errors.push_back(where + ": a repeat needs \"from\" and \"to\" or \"values\"");
-            return;
+            return error(at, "a repeat needs \"from\" and \"to\" (whole numbers) or \"values\"");
         }
-        json body = json::array();
-        if (o.contains("object")) body.push_back(o["object"]);
-        if (o.contains("objects") && o["objects"].is_array())
-            for (const auto& e : o["objects"]) body.push_back(e);
+        std::vector<std::pair<const json*, std::string>> body;
+        if (o.contains("object")) body.push_back({&o["object"], path + "/object"});
+        if (o.contains("objects")) {
+            if (!o["objects"].is_array()) return expected(path + "/objects", "a list of objects", o["objects"]);
+            for (std::size_t i = 0; i < o["objects"].size(); ++i)
+                body.push_back({&o["objects"][i], path + "/objects/" + std::to_string(i)});
+        }
         for (const auto& value : values) {
-            json copy = body;
-            substitute(copy, token, value);
-            expand_list(copy, out, errors, where + " (" + token + " = " + value + ")");
+            for (const auto& [entry, entry_path] : body) {
+                if (stopped) return;
+                json copy = *entry;
+                substitute(copy, token, value);
+                object(copy, out, entry_path + " (" + token + " = " + value + ")");
+            }
         }
-        return;
     }
-    json copy = o;
-    if (o.contains("children")) {
-        json kids = json::array();
-        expand_list(o["children"], kids, errors, where + "/" + o.value("name", std::string("?")));
-        copy["children"] = kids;
-    }
-    out.push_back(copy);
-}
-
-void expand_list(const json& list, json& out, std::vector<std::string>& errors, const std::string& where) {
-    if (!list.is_array()) {
-        errors.push_back(where + ": expected a list of objects");
-        return;
-    }
-    for (const auto& o : list) expand_object(o, out, errors, where);
-}
+};
 
 // ---- building ----
 
@@ -181,18 +268,8 @@ struct pending_component {
     component* comp;
     const json* fields;
     game_object* obj;
+    std::string at;   // the file and JSON path of the component
 };
-
-std::string kind_of(const json& v) {
-    switch (v.type()) {
-        case json::value_t::string: return "a text";
-        case json::value_t::boolean: return "a flag";
-        case json::value_t::array: return "a list";
-        case json::value_t::object: return "an object";
-        case json::value_t::null: return "null";
-        default: return "a number";
-    }
-}
 
 class json_field_binder final : public field_binder {
 public:
@@ -221,11 +298,16 @@ public:
         if (v->is_object()) {
             const json& o = *v;
             if (!o.contains("pattern") || !o["pattern"].is_string() || !o.contains("from") ||
-                !o["from"].is_number_integer() || !o.contains("to") || !o["to"].is_number_integer())
+                !o["from"].is_number_integer() || !o.contains("to") || !o["to"].is_number_integer() ||
+                (o.contains("var") && !o["var"].is_string()))
                 return fail(field, "must be a list of object names or {\"pattern\", \"from\", \"to\"}");
+            const long long from = o["from"].get<long long>(), to = o["to"].get<long long>();
+            if (to - from >= longest_family)
+                return fail(field, "names " + std::to_string(to - from + 1) + " objects; a family has at most " +
+                                       std::to_string(longest_family));
             const std::string pattern = o["pattern"].get<std::string>();
-            const std::string token = "{" + o.value("var", std::string("i")) + "}";
-            for (long i = o["from"].get<long>(); i <= o["to"].get<long>(); ++i) {
+            const std::string token = "{" + (o.contains("var") ? o["var"].get<std::string>() : std::string("i")) + "}";
+            for (long long i = from; i <= to; ++i) {
                 json name = pattern;
                 substitute(name, token, std::to_string(i));
                 out.push_back(resolve(field, name.get<std::string>()));
@@ -303,11 +385,14 @@ public:
             return;
         }
         if (v->is_object() && v->contains("list") && (*v)["list"].is_string() && v->contains("count") &&
-            (*v)["count"].is_number_integer()) {
+            (*v)["count"].is_number_integer() && (!v->contains("from") || (*v)["from"].is_number_integer())) {
             const std::string base = (*v)["list"].get<std::string>();
-            const long from = v->value("from", 0L);
-            const long count = (*v)["count"].get<long>();
-            for (long i = 0; i < count; ++i) out.push_back(assets_.sprite_named(base + "_" + std::to_string(from + i)));
+            const long long from = v->contains("from") ? (*v)["from"].get<long long>() : 0;
+            const long long count = (*v)["count"].get<long long>();
+            if (count < 0 || count > longest_family || std::llabs(from) > longest_family)
+                return fail(field, "must count 0 to " + std::to_string(longest_family) + " sprites from a small number");
+            for (long long i = 0; i < count; ++i)
+                out.push_back(assets_.sprite_named(base + "_" + std::to_string(from + i)));
             return;
         }
         wrong(field, "a list of sprite names or {\"list\", \"count\"}", *v);
@@ -349,7 +434,7 @@ protected:
 private:
     std::string where() const {
         const component_type* t = pc_.comp->type();
-        return "scene '" + desc_.name + "', object '" + pc_.obj->name() + "', " + (t != nullptr ? t->name : "?");
+        return pc_.at + " (object '" + pc_.obj->name() + "', " + (t != nullptr ? t->name : "?") + ")";
     }
 
     const json* get(std::string_view field, field_need need) {
@@ -464,15 +549,16 @@ void create_objects(const scene_description& desc, const json& list, scene& s, g
                     const component_registry& reg, std::vector<pending_component>& pending,
                     std::vector<std::string>& errors) {
     for (const auto& o : list) {
+        const std::string at = o.contains("$at") ? o["$at"].get<std::string>() : file_of(desc.name);
         if (!o.contains("name") || !o["name"].is_string()) {
-            errors.push_back("scene '" + desc.name + "': an object has no \"name\"");
-            continue;
+            if (!o.contains("name")) errors.push_back(at + ": an object has no \"name\"");
+            continue;   // a name of another kind was told as the file was read
         }
         const std::string name = o["name"].get<std::string>();
-        const std::string where = "scene '" + desc.name + "', object '" + name + "'";
+        const std::string where = at + " (object '" + name + "')";
         game_object& obj = s.create_object(name, parent);
         for (auto it = o.begin(); it != o.end(); ++it) {
-            static const char* known[] = {"name", "active", "pos", "scale", "size", "components", "children"};
+            static const char* known[] = {"name", "active", "pos", "scale", "size", "components", "children", "$at"};
             bool ok = false;
             for (const char* k : known) ok = ok || it.key() == k;
             if (!ok) errors.push_back(where + ": '" + it.key() + "' is not a property of an object");
@@ -494,9 +580,11 @@ void create_objects(const scene_description& desc, const json& list, scene& s, g
             if (!o["components"].is_array()) {
                 errors.push_back(where + ": \"components\" must be a list");
             } else {
-                for (const auto& c : o["components"]) {
+                for (std::size_t ci = 0; ci < o["components"].size(); ++ci) {
+                    const json& c = o["components"][ci];
+                    const std::string component_at = at + "/components/" + std::to_string(ci);
                     if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-                        errors.push_back(where + ": a component has no \"type\"");
+                        errors.push_back(component_at + " (object '" + name + "'): a component needs a \"type\", a text");
                         continue;
                     }
                     const std::string type_name = c["type"].get<std::string>();
@@ -514,7 +602,7 @@ void create_objects(const scene_description& desc, const json& list, scene& s, g
                         else
                             errors.push_back(where + ", " + type_name + ": \"enabled\" must be true or false");
                     }
-                    pending.push_back({raw, &c, &obj});
+                    pending.push_back({raw, &c, &obj, component_at});
                 }
             }
         }
@@ -526,60 +614,101 @@ void create_objects(const scene_description& desc, const json& list, scene& s, g
 
 std::optional<double> evaluate_number(std::string_view expr) { return expression_parser(expr).parse(); }
 
+namespace {
+
+// The keys a scene file, and a file it includes, may have at the top.
+bool top_key_known(const std::string& key, bool included) {
+    if (key == "objects" || key == "include") return true;
+    return !included && (key == "start_order" || key == "resets_game_state");
+}
+
+// Takes in the objects of the files a file includes, and of the files they include in turn.
+void take_in_includes(const json& root, expander& x, json& out, std::vector<std::string>& chain,
+                      const std::function<std::optional<std::string>(std::string_view)>& source) {
+    if (!root.contains("include")) return;
+    const std::string including = x.file;
+    const json& list = root["include"];
+    if (!list.is_array()) return x.expected("/include", "a list of file names", list);
+    for (std::size_t i = 0; i < list.size() && !x.stopped; ++i) {
+        const std::string at = "/include/" + std::to_string(i);
+        if (!list[i].is_string()) {
+            x.expected(at, "a file name", list[i]);
+            continue;
+        }
+        const std::string part = list[i].get<std::string>();
+        if (std::find(chain.begin(), chain.end(), part) != chain.end()) {
+            x.error(at, "'" + part + "' includes itself, through " + std::to_string(chain.size()) + " files");
+            continue;
+        }
+        if (static_cast<int>(chain.size()) > deepest_include) {
+            x.error(at, "includes are nested deeper than " + std::to_string(deepest_include) + " files");
+            continue;
+        }
+        auto text = source ? source(part) : std::nullopt;
+        if (!text) {
+            x.error(at, "the included file '" + file_of(part) + "' is not found");
+            continue;
+        }
+        auto part_root = read_json(file_of(part), *text, x.errors);
+        if (!part_root) continue;
+        x.file = file_of(part);
+        for (auto it = part_root->begin(); it != part_root->end(); ++it)
+            if (!top_key_known(it.key(), true)) x.error("/" + it.key(), "is not a key of an included file");
+        if (!part_root->contains("objects"))
+            x.error("", "an included file needs \"objects\"");
+        else
+            x.list((*part_root)["objects"], out, "/objects");
+        chain.push_back(part);
+        take_in_includes(*part_root, x, out, chain, source);
+        chain.pop_back();
+        x.file = including;
+    }
+}
+
+}  // namespace
+
 scene_description parse_scene(std::string_view name, std::string_view text,
                               const std::function<std::optional<std::string>(std::string_view)>& source) {
     scene_description d;
     d.name = std::string(name);
-    const std::string where = "scene '" + d.name + "'";
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        d.errors.push_back(where + ": the file is not valid JSON");
-        return d;
-    }
-    if (root.contains("resets_game_state")) {
-        if (root["resets_game_state"].is_boolean())
-            d.resets_game_state = root["resets_game_state"].get<bool>();
-        else
-            d.errors.push_back(where + ": \"resets_game_state\" must be true or false");
-    }
-    if (root.contains("start_order")) {
-        if (!root["start_order"].is_array()) {
-            d.errors.push_back(where + ": \"start_order\" must be a list of component types");
-        } else {
-            for (const auto& t : root["start_order"])
-                if (t.is_string()) d.start_order.push_back(t.get<std::string>());
-        }
-    }
     d.objects = json::array();
-    if (!root.contains("objects")) {
-        d.errors.push_back(where + ": no \"objects\"");
-        return d;
-    }
-    expand_list(root["objects"], d.objects, d.errors, where);
-    if (root.contains("include")) {
-        if (!root["include"].is_array()) {
-            d.errors.push_back(where + ": \"include\" must be a list of file names");
+    const std::string file = file_of(name);
+    try {
+        auto root = read_json(file, text, d.errors);
+        if (!root) return d;
+        expander x{d.errors, file};
+        for (auto it = root->begin(); it != root->end(); ++it)
+            if (!top_key_known(it.key(), false)) x.error("/" + it.key(), "is not a key of a scene file");
+        if (root->contains("resets_game_state")) {
+            const json& r = (*root)["resets_game_state"];
+            if (r.is_boolean())
+                d.resets_game_state = r.get<bool>();
+            else
+                x.expected("/resets_game_state", "true or false", r);
+        }
+        if (root->contains("start_order")) {
+            const json& order = (*root)["start_order"];
+            if (!order.is_array()) {
+                x.expected("/start_order", "a list of component types", order);
+            } else {
+                for (std::size_t i = 0; i < order.size(); ++i) {
+                    if (order[i].is_string())
+                        d.start_order.push_back(order[i].get<std::string>());
+                    else
+                        x.expected("/start_order/" + std::to_string(i), "a component type", order[i]);
+                }
+            }
+        }
+        if (!root->contains("objects")) {
+            x.error("", "no \"objects\"");
             return d;
         }
-        for (const auto& inc : root["include"]) {
-            if (!inc.is_string()) {
-                d.errors.push_back(where + ": \"include\" must be a list of file names");
-                continue;
-            }
-            const std::string part = inc.get<std::string>();
-            const std::string part_where = where + ", file '" + part + "'";
-            auto part_text = source ? source(part) : std::nullopt;
-            if (!part_text) {
-                d.errors.push_back(part_where + ": not found");
-                continue;
-            }
-            json part_root = json::parse(*part_text, nullptr, false);
-            if (part_root.is_discarded() || !part_root.is_object() || !part_root.contains("objects")) {
-                d.errors.push_back(part_where + ": not valid JSON with \"objects\"");
-                continue;
-            }
-            expand_list(part_root["objects"], d.objects, d.errors, part_where);
-        }
+        x.list((*root)["objects"], d.objects, "/objects");
+        std::vector<std::string> chain{d.name};
+        take_in_includes(*root, x, d.objects, chain, source);
+    } catch (const std::exception& e) {
+        // A last guard: whatever the file holds, it is an error that names it, not a crash.
+        d.errors.push_back(file + ": cannot be read (" + e.what() + ")");
     }
     return d;
 }
@@ -588,12 +717,20 @@ std::vector<std::string> build_scene(const scene_description& desc, scene& targe
                                      asset_catalog& assets, const std::function<void()>& before_wake) {
     std::vector<std::string> errors;
     std::vector<pending_component> pending;
-    create_objects(desc, desc.objects, target, nullptr, registry, pending, errors);
-    if (!errors.empty()) return errors;
-    for (const auto& pc : pending) {
-        json_field_binder binder(desc, target, registry, assets, pc, errors);
-        pc.comp->bind_fields(binder);
-        binder.check_unused();
+    for (std::size_t i = 0; i < desc.start_order.size(); ++i)
+        if (registry.find(desc.start_order[i]) == nullptr)
+            errors.push_back(file_of(desc.name) + " /start_order/" + std::to_string(i) + ": '" + desc.start_order[i] +
+                             "' is not a known component type");
+    try {
+        create_objects(desc, desc.objects, target, nullptr, registry, pending, errors);
+        if (!errors.empty()) return errors;
+        for (const auto& pc : pending) {
+            json_field_binder binder(desc, target, registry, assets, pc, errors);
+            pc.comp->bind_fields(binder);
+            binder.check_unused();
+        }
+    } catch (const std::exception& e) {
+        errors.push_back(file_of(desc.name) + ": cannot be built (" + e.what() + ")");
     }
     if (!errors.empty()) return errors;
     if (before_wake) before_wake();

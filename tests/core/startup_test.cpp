@@ -206,3 +206,30 @@ TEST(buttons, nothing_of_the_old_game_is_stored_after_a_reset) {
 
 }  // namespace
 }  // namespace grim
+
+namespace grim {
+namespace {
+
+// A broken file among those "play" includes: the loading screen says what is wrong and where.
+TEST(startup, a_broken_scene_file_is_shown_on_the_loading_screen) {
+    component_registry registry;
+    register_game(registry);
+    registry.reset_game_state();
+    const scene_source real = scene_folder(std::string(GRIM_ASSET_DIR) + "/scenes");
+    headless_options o;
+    o.scenes = [real](std::string_view name) -> std::optional<std::string> {
+        if (name == "play_slots") return R"({"objects": [{"name": 5}]})";
+        return real(name);
+    };
+    o.scene_load_frames = 3;
+    headless_host host(registry, std::move(o));
+    ASSERT_FALSE(host.eng().load_scene_now("load"));
+    host.frames(10);
+    const std::string shown = host.eng().find("loading_text")->get_component<ui_text>()->text;
+    EXPECT_NE(shown.find("The game cannot start"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("play_slots.json /objects/0/name: expected a text, not a number"), std::string::npos) << shown;
+    EXPECT_NE(host.eng().find("loading_text"), nullptr) << "the loading scene stays";
+}
+
+}  // namespace
+}  // namespace grim

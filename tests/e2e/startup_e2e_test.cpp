@@ -1,6 +1,10 @@
 // The game binary from start to quit: a new game, its saved keys, a second run and a wipe.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "platform/log.h"
 #include "platform/sqlite_preference_store.h"
 #include "tests/support/game_run.h"
@@ -53,6 +57,32 @@ TEST(startup_e2e, a_failed_expectation_exits_1_and_names_the_line) {
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(r.output.find("line 2: expect-text gold_total_text: expected '7', got '1000'"), std::string::npos)
         << r.output;
+}
+
+// The shipped scenes with a family in play_slots.json naming no object: the driver stops with exit 2
+// and the error that names the file and the place in it.
+TEST(startup_e2e, a_broken_scene_file_exits_2_naming_the_file_and_path) {
+    temp_folder data("broken-scene");
+    const auto assets = data.path / "assets";
+    std::filesystem::copy(GRIM_ASSET_DIR, assets, std::filesystem::copy_options::recursive);
+    const auto slots = (assets / "scenes" / "play_slots.json").string();
+    std::string text;
+    {
+        std::ifstream in(slots);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string family = "\"pattern\": \"library_pop_new_icon_{i}\"";
+    const auto at = text.find(family);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, family.size(), "\"pattern\": \"no_such_{i}\"");
+    std::ofstream(slots) << text;
+    const std::string script = (data.path / "run.txt").string();
+    std::ofstream(script) << "frames 30\nquit\n";
+    auto r = run_game(script, data.path / "save", "--assets '" + assets.string() + "'");
+    EXPECT_EQ(r.exit_code, 2) << r.output;
+    EXPECT_NE(r.output.find("line 1: the scene cannot be loaded: play_slots.json /objects/"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("names object 'no_such_1', which is not in the scene"), std::string::npos) << r.output;
 }
 
 TEST(startup_e2e, a_folder_given_as_the_script_exits_2) {

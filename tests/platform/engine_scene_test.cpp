@@ -139,17 +139,17 @@ TEST_F(scene_test, a_scene_takes_in_the_objects_of_its_included_files) {
     f.scenes.add("play", R"({"include": ["nowhere"], "objects": []})");
     const auto err = f.eng().load_scene_now("play");
     ASSERT_TRUE(err);
-    EXPECT_NE(err->find("scene 'play', file 'nowhere': not found"), std::string::npos);
+    EXPECT_NE(err->find("play.json /include/0: the included file 'nowhere.json' is not found"), std::string::npos);
 }
 
-TEST_F(scene_test, load_errors_name_the_scene_object_and_field) {
+TEST_F(scene_test, load_errors_name_the_file_path_object_and_field) {
     struct row {
         const char* scene;
         const char* expected;
     };
     const row rows[] = {
         {R"({"objects": [{"name": "loading", "components": [{"type": "needs_label"}]}]})",
-         "scene 'bad', object 'loading', needs_label: field 'loading_text' is missing"},
+         "bad.json /objects/0/components/0 (object 'loading', needs_label): field 'loading_text' is missing"},
         {R"({"objects": [{"name": "loading", "components": [{"type": "needs_label", "loading_text": 5}]}]})",
          "field 'loading_text' must be an object name, not a number"},
         {R"({"objects": [{"name": "loading", "components": [{"type": "needs_label", "loading_text": "nowhere"}]}]})",
@@ -170,10 +170,93 @@ TEST_F(scene_test, load_errors_name_the_scene_object_and_field) {
         {R"({"objects": [{"name": "d"}, {"name": "d"}, {"name": "x", "components": [{"type": "needs_label", "loading_text": "d"}]}]})",
          "names object 'd', which is not unique"},
         {R"({"objects": [{"name": "x", "pos": [1]}]})", "\"pos\" must be [x, y] or [x, y, z]"},
-        {R"({"objects": [ {"name": "x",]})", "scene 'bad': the file is not valid JSON"},
+        {R"({"objects": [ {"name": "x",]})", "bad.json: the file is not valid JSON (at byte 28)"},
         {R"({"objects": [{"repeat": {"var": "i"}, "object": {"name": "x"}}]})", "a repeat needs \"from\" and \"to\""},
     };
     for (const row& r : rows) {
+        const std::string err = load_error(r.scene);
+        EXPECT_NE(err.find(r.expected), std::string::npos) << "got: " << err;
+        EXPECT_TRUE(f.host->log().contains(r.expected));
+    }
+}
+
+// Broken and hostile scene files: each is refused with one error that names the file, the JSON
+// path and what was expected; none crashes the game or takes memory without bound.
+TEST_F(scene_test, broken_scene_files_are_refused_naming_file_and_path) {
+    auto nested_children = [](int depth) {
+        std::string s = R"({"objects": [)";
+        for (int i = 0; i < depth; ++i) s += R"({"name": "n", "children": [)";
+        for (int i = 0; i < depth; ++i) s += "]}";
+        return s + "]}";
+    };
+    struct row {
+        const char* what;
+        std::string scene;
+        const char* part;   // the text of "part", which a scene may include
+        const char* expected;
+    };
+    const row rows[] = {
+        {"a family whose pattern names no object",
+         R"({"objects": [{"name": "x", "components": [{"type": "list_probe", "buttons": {"pattern": "no_such_{i}", "from": 1, "to": 3}}]}]})",
+         nullptr,
+         "bad.json /objects/0/components/0 (object 'x', list_probe): field 'buttons' names object 'no_such_1', which is not in the scene"},
+        {"a name of the wrong kind", R"({"objects": [{"name": 5}]})", nullptr,
+         "bad.json /objects/0/name: expected a text, not a number"},
+        {"children nested 20,000 deep", nested_children(20000), nullptr,
+         "bad.json: nests lists and objects deeper than 64 levels"},
+        {"a field nested 100 deep", R"({"objects": [{"name": "x", "components": [{"type": "probe", "address": )" +
+                                        std::string(100, '[') + std::string(100, ']') + "}]}]}",
+         nullptr, "bad.json: nests lists and objects deeper than 64 levels"},
+        {"a repeat to a hundred million",
+         R"({"objects": [{"repeat": {"var": "i", "from": 1, "to": 100000000}, "object": {"name": "x_{i}"}}]})", nullptr,
+         "bad.json /objects/0/repeat: repeats 100000000 times; a scene holds at most 50000 objects"},
+        {"repeats within repeats",
+         R"({"objects": [{"repeat": {"var": "i", "from": 1, "to": 1000}, "object": {"repeat": {"var": "j", "from": 1, "to": 1000}, "object": {"name": "x_{i}_{j}"}}}]})",
+         nullptr, "the scene creates more than 50000 objects"},
+        {"an include missing in an included file", R"({"include": ["part"], "objects": []})",
+         R"({"include": ["nowhere"], "objects": []})", "part.json /include/0: the included file 'nowhere.json' is not found"},
+        {"an included file that is not JSON", R"({"include": ["part"], "objects": []})", R"({"objects": [)",
+         "part.json: the file is not valid JSON"},
+        {"an error inside an included file", R"({"include": ["part"], "objects": []})",
+         R"({"objects": [{"name": "x", "components": [{"type": "probe", "count": "many"}]}]})",
+         "part.json /objects/0/components/0 (object 'x', probe): field 'count' must be a number, not a text"},
+        {"an include of itself", R"({"include": ["part"], "objects": []})", R"({"include": ["bad"], "objects": []})",
+         "part.json /include/0: 'bad' includes itself"},
+        {"an included file with scene keys", R"({"include": ["part"], "objects": []})",
+         R"({"start_order": ["probe"], "objects": []})", "part.json /start_order: is not a key of an included file"},
+        {"a byte-order mark", "\xEF\xBB\xBF" R"({"objects": []})", nullptr, "bad.json: starts with a byte-order mark"},
+        {"an unknown start_order entry", R"({"start_order": ["no_such_type"], "objects": []})", nullptr,
+         "bad.json /start_order/0: 'no_such_type' is not a known component type"},
+        {"a start_order entry of the wrong kind", R"({"start_order": [5], "objects": []})", nullptr,
+         "bad.json /start_order/0: expected a component type, not a number"},
+        {"a key the file does not know", R"({"includes": ["part"], "objects": []})", nullptr,
+         "bad.json /includes: is not a key of a scene file"},
+        {"children that are not a list", R"({"objects": [{"name": "x", "children": 5}]})", nullptr,
+         "bad.json /objects/0/children: expected a list of objects, not a number"},
+        {"a component without a type", R"({"objects": [{"name": "x", "components": [5]}]})", nullptr,
+         "bad.json /objects/0/components/0 (object 'x'): a component needs a \"type\", a text"},
+        {"a repeat whose variable is a number",
+         R"({"objects": [{"repeat": {"var": 3, "from": 1, "to": 2}, "object": {"name": "x"}}]})", nullptr,
+         "bad.json /objects/0/repeat: a repeat needs \"var\", a text"},
+        {"an error inside a repeat names the index",
+         R"({"objects": [{"repeat": {"var": "i", "from": 1, "to": 2}, "object": {"name": "x_{i}", "children": 7}}]})",
+         nullptr, "bad.json /objects/0/object ({i} = 1)/children: expected a list of objects, not a number"},
+        {"a family of a hundred million",
+         R"({"objects": [{"name": "x", "components": [{"type": "list_probe", "buttons": {"pattern": "b_{i}", "from": 1, "to": 100000000}}]}]})",
+         nullptr, "field 'buttons' names 100000000 objects; a family has at most 10000"},
+        {"a family whose variable is a number",
+         R"({"objects": [{"name": "x", "components": [{"type": "list_probe", "buttons": {"pattern": "b_{i}", "from": 1, "to": 2, "var": 7}}]}]})",
+         nullptr, "field 'buttons' must be a list of object names or"},
+        {"a sprite list of a billion",
+         R"({"objects": [{"name": "x", "components": [{"type": "probe", "sprite_img": {"list": "star", "count": 1000000000}}]}]})",
+         nullptr, "field 'sprite_img' must count 0 to 10000 sprites"},
+        {"a sprite list counted from a text",
+         R"({"objects": [{"name": "x", "components": [{"type": "probe", "sprite_img": {"list": "star", "count": 2, "from": "a"}}]}]})",
+         nullptr, "field 'sprite_img' must be a list of sprite names or"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.part != nullptr) f.scenes.add("part", r.part);
         const std::string err = load_error(r.scene);
         EXPECT_NE(err.find(r.expected), std::string::npos) << "got: " << err;
         EXPECT_TRUE(f.host->log().contains(r.expected));
