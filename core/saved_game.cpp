@@ -11,6 +11,7 @@
 #include "platform/preference_store.h"
 #include "skills/artifact_script.h"
 #include "skills/canvas_skill_script.h"
+#include "skills/skill_catalogue.h"
 #include "skills/skill_script.h"
 #include "texts/text_script.h"
 
@@ -20,7 +21,6 @@ namespace {
 
 const char* const tower_letters = "ABCDE";
 
-std::string skill_level_key(int n) { return "SKILL_" + std::to_string(n) + "_LEVEL"; }
 std::string tower_key(int i) { return std::string("TOWER_") + tower_letters[i] + "_BEST_INT"; }
 
 }  // namespace
@@ -49,7 +49,7 @@ void game_manager_script::load_game() {
     if (auto* skills = e.active_scene()->find_component<skill_script>(true)) skills->skill_pos_main_set();
     skill_set_map = stored_text(e, "SKILL_SET_MAP");
     skill_set_pvp = stored_text(e, "SKILL_SET_PVP");
-    for (int n = 1; n <= 10; ++n) skill_level[static_cast<std::size_t>(n - 1)] = stored_int(e, skill_level_key(n));
+    for (int n = 1; n <= skill_count; ++n) skill_level[static_cast<std::size_t>(n - 1)] = stored_int(e, skill_level_key(n));
 
     invasion_clear_int = stored_int(e, "INVASION_CLEAR_INT");
     invasion_clear_zone_int = stored_int(e, "INVASION_CLEAR_ZONE_INT");
@@ -150,7 +150,7 @@ void game_manager_script::save_game() {
     store.set_int("INVASION_CLEAR_INT", invasion_clear_int);
     store.set_int("INVASION_CLEAR_ZONE_INT", invasion_clear_zone_int);
     for (int i = 0; i < 5; ++i) store.set_int(tower_key(i), tower_best[static_cast<std::size_t>(i)]);
-    for (int n = 1; n <= 10; ++n) store.set_int(skill_level_key(n), skill_level[static_cast<std::size_t>(n - 1)]);
+    for (int n = 1; n <= skill_count; ++n) store.set_int(skill_level_key(n), skill_level[static_cast<std::size_t>(n - 1)]);
     store.set_string("ARTIFACT_SAVE_STRING", artifact_save_string);
     store.set_int("TICKET_STAR", ticket_star);
     store.set_int("TICKET_RAN", ticket_ran);

@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/number_text.h"
 #include "platform/preference_store.h"
+#include "skills/skill_catalogue.h"
 
 namespace grim {
 
@@ -19,8 +20,6 @@ constexpr std::int32_t int_max = std::numeric_limits<std::int32_t>::max();
 // The stage (and so the player level, which a class-up raises toward it) stays within the
 // range the game's formulas are worked out for.
 constexpr std::int32_t stage_max = 2'000'000;
-// The largest cap any skill has; beyond it the per-level products leave 32 bits.
-constexpr std::int32_t skill_level_max = 9999;
 // Slot levels feed integer products of the slot formula; no play reaches a million.
 constexpr std::int32_t slot_level_max = 1'000'000;
 
@@ -69,6 +68,11 @@ saved_key letter_set(const char* name, const char* letters) {
     return k;
 }
 
+// A skill's level: 1 up to that skill's own cap; 0 is the unset level 1.
+saved_key skill_level(const char* name, int skill) {
+    return clamped(zero_default(integer(name, 1, skill_catalogue_entry(skill)->max_level, 1)));
+}
+
 saved_key checked_text(const char* name, bool (*ok)(std::string_view), const char* fallback = "") {
     saved_key k = text(name);
     k.ok = ok;
@@ -82,17 +86,6 @@ bool slot_letters_ok(std::string_view s) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char hi = i < 3 ? 'f' : 'e';
         if (s[i] < 'a' || s[i] > hi) return false;
-    }
-    return true;
-}
-
-// Five skill codes, '0' (an empty place), '1' to '9' or 'a', no skill twice.
-bool skill_set_ok(std::string_view s) {
-    if (s.size() != 5) return false;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if (!((c >= '0' && c <= '9') || c == 'a')) return false;
-        if (c != '0' && s.find(c, i + 1) != std::string_view::npos) return false;
     }
     return true;
 }
@@ -150,7 +143,16 @@ std::vector<saved_key> table() {
         zero_default(integer("MONSTER_HIGH_NUM", 1, 55, 3)),
         integer("NOW_CASTLE_VIEW", 0, 6),
         // Skills and artifacts.
-        family(clamped(zero_default(integer("SKILL_#_LEVEL", 1, skill_level_max, 1))), "1 2 3 4 5 6 7 8 9 10"),
+        skill_level("SKILL_1_LEVEL", 1),
+        skill_level("SKILL_2_LEVEL", 2),
+        skill_level("SKILL_3_LEVEL", 3),
+        skill_level("SKILL_4_LEVEL", 4),
+        skill_level("SKILL_5_LEVEL", 5),
+        skill_level("SKILL_6_LEVEL", 6),
+        skill_level("SKILL_7_LEVEL", 7),
+        skill_level("SKILL_8_LEVEL", 8),
+        skill_level("SKILL_9_LEVEL", 9),
+        skill_level("SKILL_10_LEVEL", 10),
         letter_set("SKILL_BUY_STRING", "123456789a"),
         checked_text("SKILL_SET_MAIN", skill_set_ok, "00000"),
         checked_text("SKILL_SET_MAP", skill_set_ok, "00000"),

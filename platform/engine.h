@@ -100,6 +100,7 @@ public:
 
     vec3 local_position{};
     vec3 local_scale{1, 1, 1};
+    float local_rotation = 0;   // degrees about the axis facing the viewer; positive turns anticlockwise
     vec2 rect_size{100, 100};   // size of a UI element in canvas units
     vec3 world_position() const;
     vec3 world_scale() const;

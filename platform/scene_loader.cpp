@@ -230,17 +230,29 @@ struct expander {
         if (!r.is_object() || !r.contains("var") || !r["var"].is_string())
             return error(at, "a repeat needs \"var\", a text");
         const std::string token = "{" + r["var"].get<std::string>() + "}";
-        std::vector<std::string> values;
+        // Each copy substitutes the variable, and a value written as an object also substitutes
+        // each of its keys: {"n": 8, "row": 2} gives {n} and {row} for one copy.
+        using substitution = std::vector<std::pair<std::string, std::string>>;
+        auto text_of = [](const json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); };
+        std::vector<substitution> values;
         if (r.contains("values")) {
             if (!r["values"].is_array()) return expected(at + "/values", "a list", r["values"]);
-            for (const auto& v : r["values"]) values.push_back(v.is_string() ? v.get<std::string>() : v.dump());
+            for (const auto& v : r["values"]) {
+                substitution sub;
+                if (v.is_object()) {
+                    for (const auto& [key, value] : v.items()) sub.emplace_back("{" + key + "}", text_of(value));
+                } else {
+                    sub.emplace_back(token, text_of(v));
+                }
+                values.push_back(std::move(sub));
+            }
         } else if (r.contains("from") && r.contains("to") && r["from"].is_number_integer() &&
                    r["to"].is_number_integer()) {
             const long long from = r["from"].get<long long>(), to = r["to"].get<long long>();
             if (to >= from && to - from >= static_cast<long long>(most_objects))
                 return error(at, "repeats " + std::to_string(to - from + 1) + " times; a scene holds at most " +
                                      std::to_string(most_objects) + " objects");
-            for (long long i = from; i <= to; ++i) values.push_back(std::to_string(i));
+            for (long long i = from; i <= to; ++i) values.push_back({{token, std::to_string(i)}});
         } else {
             return error(at, "a repeat needs \"from\" and \"to\" (whole numbers) or \"values\"");
         }
@@ -251,12 +263,14 @@ struct expander {
             for (std::size_t i = 0; i < o["objects"].size(); ++i)
                 body.push_back({&o["objects"][i], path + "/objects/" + std::to_string(i)});
         }
-        for (const auto& value : values) {
+        for (const auto& sub : values) {
+            std::string said;
+            for (const auto& [key, value] : sub) said += (said.empty() ? "" : ", ") + key + " = " + value;
             for (const auto& [entry, entry_path] : body) {
                 if (stopped) return;
                 json copy = *entry;
-                substitute(copy, token, value);
-                object(copy, out, entry_path + " (" + token + " = " + value + ")");
+                for (const auto& [key, value] : sub) substitute(copy, key, value);
+                object(copy, out, entry_path + " (" + said + ")");
             }
         }
     }

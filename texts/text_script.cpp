@@ -20,6 +20,7 @@ void text_script::bind_fields(field_binder& b) {
     b.component_ref("monster_skill_0_text", monster_skill_0_text);
     b.object("monster_atk_icon", monster_atk_icon);
     b.component_ref("monster_set_monster_script", monster_set_monster_script);
+    bind_skill_panels(b);
 }
 
 ui_text* text_script::text_named(std::string_view name) const {

@@ -68,6 +68,11 @@ public:
     std::string text_monster_persent_text_string;   // the rate label, put back after a failed summon
     std::string text_gate_first_text_string;        // the gate prompt
     std::array<std::string, 4> monster_skill_line{};   // the letter lines last described
+    // The skill screen's ten panels (skill_texts.cpp); skill n at index n - 1.
+    std::array<ui_text*, 10> skill_lv_Text{};
+    std::array<ui_text*, 10> skill_name_Text{};
+    std::array<ui_text*, 10> skill_info_Text{};
+    std::array<ui_text*, 10> skill_colltime_Text{};
 
     float monster_collect_p = 0;        // the monster book's last collection percent
     std::string monster_collect_string;   // that percent with one decimal
@@ -92,6 +97,10 @@ public:
     void monster_skill_text_set();
     void monster_skill_text_what(char letter);
     void skill_text_set(char letter);
+
+    // The skill screen's panels in the current language: one skill's four texts, or all ten.
+    void skill_info_set(int n);
+    void skill_text_set();
     void monster_skill_text_what_2(char letter);
 
     // The gate's texts.
@@ -109,6 +118,7 @@ public:
     void library_collect_set();
 
 private:
+    void bind_skill_panels(field_binder& b);
     void apply_table(std::size_t language);
     std::string* string_target(std::string_view name);
     ui_text* text_named(std::string_view name) const;
