@@ -55,7 +55,11 @@ std::vector<rich_text_run> parse_rich_text(std::string_view text, color base) {
             if (close != std::string_view::npos) {
                 const std::string_view tag = text.substr(i + 1, close - i - 1);
                 if (tag.starts_with("color=")) {
-                    if (auto c = parse_hex_color(tag.substr(6))) {
+                    // The colour may stand in quotes: <color='#5DEC67'> or <color="#5DEC67">.
+                    std::string_view value = tag.substr(6);
+                    if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"') && value.back() == value.front())
+                        value = value.substr(1, value.size() - 2);
+                    if (auto c = parse_hex_color(value)) {
                         flush();
                         stack.push_back(*c);
                         i = close + 1;

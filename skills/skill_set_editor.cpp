@@ -62,27 +62,24 @@ void canvas_skill_script::skill_set_type(int num) {
     set_sprite(skill_type_stage_btn, skill_type_btn_sprite_script, 3);
     set_sprite(skill_type_invasion_btn, skill_type_btn_sprite_script, 4);
     set_sprite(skill_type_pvp_btn, skill_type_btn_sprite_script, 5);
-    switch (num) {
-        case 1:
-            show(gold_no_btn, false);
-            now_set_skill_string = "main";
-            set_sprite(skill_type_stage_btn, skill_type_btn_sprite_script, 0);
-            skill_stage_set();
-            break;
-        case 2:
-            show(gold_no_btn, true);
-            now_set_skill_string = "map";
-            set_sprite(skill_type_invasion_btn, skill_type_btn_sprite_script, 1);
-            skill_map_set();
-            break;
-        case 3:
-            show(gold_no_btn, true);
-            now_set_skill_string = "pvp";
-            set_sprite(skill_type_pvp_btn, skill_type_btn_sprite_script, 2);
-            skill_pvp_set();
-            break;
-        default: break;
-    }
+    // Tabs 1 to 3: the stage, invasion and duel sets; Steal Gold's marker shows outside the stage.
+    struct tab {
+        bool gold_no;
+        const char* mode;
+        ui_image* canvas_skill_script::*button;
+        void (canvas_skill_script::*show_its_set)();
+    };
+    static constexpr tab tabs[] = {
+        {false, "main", &canvas_skill_script::skill_type_stage_btn, &canvas_skill_script::skill_stage_set},
+        {true, "map", &canvas_skill_script::skill_type_invasion_btn, &canvas_skill_script::skill_map_set},
+        {true, "pvp", &canvas_skill_script::skill_type_pvp_btn, &canvas_skill_script::skill_pvp_set},
+    };
+    if (num < 1 || num > 3) return;
+    const tab& t = tabs[num - 1];
+    show(gold_no_btn, t.gold_no);
+    now_set_skill_string = t.mode;
+    set_sprite(this->*t.button, skill_type_btn_sprite_script, num - 1);
+    (this->*t.show_its_set)();
 }
 
 void canvas_skill_script::show_set(const std::string& set) {

@@ -223,6 +223,14 @@ void frame_renderer::draw_image(engine& e, const placement& p, const draw_item& 
     if (tex == nullptr) tex = art_.white();   // an image without a sprite is a plain colour
     if (tex == nullptr) return;
     const bool fy = item.scale.y < 0;
+    if (o.local_rotation != 0 && (img.fill == fill_method::none || amount >= 1)) {
+        // A turned image (a spinning ring): SDL turns clockwise on screen, the game anticlockwise.
+        SDL_SetTextureColorMod(tex, channel(img.col.r), channel(img.col.g), channel(img.col.b));
+        SDL_SetTextureAlphaMod(tex, channel(img.col.a));
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -o.local_rotation, nullptr, fy ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        return;
+    }
     if (img.fill == fill_method::none || amount >= 1) return copy_art(tex, opaque, img.col, nullptr, dst, fy);
     if (img.fill == fill_method::radial) return draw_radial(tex, dst, amount, img.col, fy);
     int tw = 0, th = 0;

@@ -116,7 +116,9 @@ TEST_F(scene_test, fields_bind_by_name_and_families_repeat) {
                                     "count": "{i}", "address": "slot-{i}",
                                     "sprite_img": {"list": "star", "count": 6}}]}},
         {"repeat": {"var": "n", "values": ["gold", "mana"]},
-         "object": {"name": "{n}_text", "components": [{"type": "ui_text", "text": "{n}"}]}}]})");
+         "object": {"name": "{n}_text", "components": [{"type": "ui_text", "text": "{n}"}]}},
+        {"repeat": {"var": "row", "values": [{"n": 8, "row": 2}, {"n": 7, "row": 3}]},
+         "object": {"name": "row_{n}", "pos": [0, "-163 * {row}"]}}]})");
     f.start();
     ASSERT_FALSE(f.eng().load_scene_now("s"));
     auto* s3 = f.eng().find("slot_3")->get_component<probe>();
@@ -128,6 +130,9 @@ TEST_F(scene_test, fields_bind_by_name_and_families_repeat) {
     ASSERT_EQ(s3->sprite_img.size(), 6u);
     EXPECT_EQ(f.eng().assets().name_of(s3->sprite_img[5]), "star_5");
     EXPECT_EQ(f.eng().find("mana_text")->get_component<ui_text>()->text, "mana");
+    // A value written as an object names several variables of one copy.
+    EXPECT_EQ(f.eng().find("row_7")->local_position, (vec3{0, -489, 0}));
+    EXPECT_EQ(f.eng().find("row_8")->local_position, (vec3{0, -326, 0}));
 }
 
 TEST_F(scene_test, a_scene_takes_in_the_objects_of_its_included_files) {
@@ -406,6 +411,10 @@ TEST(rich_text, colour_tags_split_runs) {
     EXPECT_EQ(runs[1].col, (color{1, 0, 0, 1}));
     EXPECT_EQ(runs[2].text, "\nK");
     EXPECT_EQ(plain_text("<color=#00FF0080>a</color>b<color=bad>c</color>"), "ab<color=bad>c</color>");
+    // The skill panels write the colour in quotes.
+    EXPECT_EQ(plain_text("for <color='#5DEC67'>8.27 seconds.</color>"), "for 8.27 seconds.");
+    EXPECT_EQ(parse_rich_text("<color=\"#5DEC67\">8</color>", white).front().col.g, 0xEC / 255.0f);
+    EXPECT_EQ(plain_text("<color='#5DEC67\">x</color>"), "<color='#5DEC67\">x</color>") << "unmatched quotes are no tag";
 }
 
 }  // namespace
