@@ -62,7 +62,7 @@ TEST(saved_keys, letter_sets_keep_their_known_letters_once) {
     EXPECT_EQ(saved_text_fixed(set, "11000"), "00000") << "a skill stands at most once in a set";
     EXPECT_EQ(saved_text_fixed(set, "19a00"), "19a00");
     const saved_key& level = *saved_key_row("SKILL_3_LEVEL");
-    EXPECT_EQ(saved_int_fixed(level, std::numeric_limits<std::int32_t>::max()), 9999);
+    EXPECT_EQ(saved_int_fixed(level, std::numeric_limits<std::int32_t>::max()), 700) << "Shout of anger's own cap";
     EXPECT_EQ(saved_int_fixed(level, -7), 1);
     EXPECT_EQ(saved_int_fixed(level, 0), 1);
 }
