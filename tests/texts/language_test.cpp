@@ -31,6 +31,9 @@ TEST(language_choice, a_first_start_shows_english_and_stores_it_at_once) {
     EXPECT_EQ(lines_with(g.log(), "LANGUAGE_ENGLISH"), 1u);
     // The rows whose screens are still to come are passed over quietly.
     EXPECT_EQ(lines_with(g.log(), "text tables"), 0u);
+    // A row fills one object: no two objects of the scene carry a row's name.
+    for (const interface_row& r : game_text_tables().interface)
+        EXPECT_LE(g.eng().active_scene()->find_all(r.target).size(), 1u) << r.target;
 }
 
 TEST(language_choice, the_stored_setting_picks_the_table_by_its_exact_code) {
