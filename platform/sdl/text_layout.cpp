@@ -1,6 +1,7 @@
 #include "platform/sdl/text_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace grim::sdl {
@@ -125,7 +126,8 @@ int best_fit_size(const std::vector<char32_t>& text, int min_size, int max_size,
                   const text_metrics& m) {
     if (max_size < min_size) max_size = min_size;
     auto fits = [&](int size) {
-        const float px = static_cast<float>(size) * scale;
+        // In whole pixels, as the text is then drawn: a half pixel rounded up could wrap it again.
+        const float px = std::max(1.0f, std::round(static_cast<float>(size) * scale));
         const wrapped_text w = wrap_text(text, px, box_w, m);
         return !w.broke_a_word && (box_h <= 0 || w.height <= box_h + 0.01f);
     };

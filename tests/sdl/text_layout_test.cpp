@@ -82,6 +82,9 @@ TEST(best_fit, takes_the_largest_size_that_fits_the_box) {
     EXPECT_EQ(best_fit_size(t, 10, 40, 0.5f, 200, 60, m), 40);    // half a pixel a unit: 40 is 20 pixels, one line
     EXPECT_EQ(best_fit_size(t, 10, 40, 1.0f, 20, 20, m), 10);     // nothing fits: the smallest
     EXPECT_EQ(best_fit_size(t, 30, 12, 1.0f, 400, 100, m), 30);   // min above max: the min
+    // Sizes are tried in the whole pixels they are drawn in: at 33 units, half a pixel each, the
+    // 16.5 pixels drawn as 17 would wrap four CJK characters in a box of 67.5; 32 keeps one line.
+    EXPECT_EQ(best_fit_size(cps("몬스터소"), 14, 36, 0.5f, 67.5f, 28, m), 32);
 }
 
 }  // namespace
