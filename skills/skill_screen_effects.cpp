@@ -23,11 +23,15 @@ constexpr float arrow_stop_y = -400;
 }  // namespace
 
 // Each step writes the overlay the selection names at that moment: a flash started on another
-// row meanwhile takes the rest of this one over.
+// row meanwhile takes the rest of this one over, and the row it leaves is cleared at once rather
+// than kept half white.
 routine canvas_skill_script::bg_white_on(int n) {
     if (!skill_number_ok(n)) co_return;
     if (sound_script* s = sound_script::sound_singleton) s->upgrade_sound_play();
-    select_skill_bg_white_Image = skill_bg_white_Image[static_cast<std::size_t>(n - 1)];
+    ui_image* row = skill_bg_white_Image[static_cast<std::size_t>(n - 1)];
+    if (select_skill_bg_white_Image != nullptr && select_skill_bg_white_Image != row)
+        select_skill_bg_white_Image->col = {1, 1, 1, 0};
+    select_skill_bg_white_Image = row;
     start_routine(hit_effet_start(n), "hit_effet_start");
     if (select_skill_bg_white_Image != nullptr) select_skill_bg_white_Image->col = {1, 1, 1, 0.4f};
     co_await wait_002;

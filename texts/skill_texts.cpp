@@ -1,5 +1,7 @@
 // The skill screen's panels: each skill's level, name, description with its current numbers and
-// its cooldown line (a fixed label for the two passive skills), in the current language.
+// its cooldown line (a fixed label for the two passive skills), in the current language. The
+// words are rows of the built-text table (assets/texts/dynamic.tsv); a description holds {1}
+// and {2} where its numbers go, in whichever order its language says them.
 #include <cstdio>
 
 #include "battle/scene_family.h"
@@ -7,6 +9,7 @@
 #include "platform/ui.h"
 #include "skills/canvas_skill_script.h"
 #include "skills/skill_catalogue.h"
+#include "skills/skill_script.h"
 #include "texts/text_script.h"
 
 namespace grim {
@@ -15,16 +18,14 @@ namespace {
 
 using cs = canvas_skill_script;
 
-const char* const green = "<color='#5DEC67'>";
-const char* const end = "</color>";
-
-// A float as the game writes it in a text: up to seven significant digits, no trailing zeros.
+// A float as a text shows it: up to seven significant digits, no trailing zeros (8, 8.27, 10.9).
 std::string general(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
     return buf;
 }
 
+// The short form of the number text (123.4K).
 std::string short_text(std::int64_t v) {
     game_manager_script* gm = game_manager_script::game_manager_script_singleton;
     if (gm == nullptr) return std::to_string(v);
@@ -32,33 +33,41 @@ std::string short_text(std::int64_t v) {
     return game_manager_script::number_string;
 }
 
-const char* const english_names[skill_count] = {
-    "Lightning Bolt", "Fire Storm", "Shout of anger",      "Steal Gold",         "Wind Rush",
-    "Power of transcendence", "Freeze", "Poison", "Aura of battlefield", "Concentrated attack",
-};
-
-std::string english_info(int n) {
-    const std::string g = green;
+// Skill n's numbers in the English order of its description: the first, and the second or "".
+std::pair<std::string, std::string> numbers_of(int n) {
     switch (n) {
-        case 1: return "Immediately " + g + short_text(cs::skill_1_damage) + end + " Lightning damage.";
-        case 2: return "Immediately " + g + short_text(cs::skill_2_damage) + end + " Fire damage";
-        case 3: return "Critical attack rate increases\nsignificantly for " + g + general(cs::skill_3_act_time) + " seconds." + end;
-        case 4: return "Each time a monster attacks,\ndrop 3x gold for " + g + general(cs::skill_4_act_time) + " seconds." + end;
-        case 5: return "Attack speed increases\nsignificantly for " + g + general(cs::skill_5_act_time) + " seconds." + end;
-        case 6:
-            return "Monster damage increased\nby " + g + "+" + general(cs::skill_6_act_up) + "%" + end + " for " + g +
-                   general(cs::skill_6_act_up_time) + " seconds." + end;
-        case 7:
-            return "Immediately " + g + short_text(cs::skill_7_damage) + end + " Ice damage,\nStop boss time for " + g +
-                   general(cs::skill_7_stop_time) + " seconds." + end;
-        case 8: return "Attacks " + g + short_text(cs::skill_8_damage) + end + " poison damage\nevery second for 5 sec.";
-        case 9: return "All monsters increase attack power\nby " + g + "+" + std::to_string(cs::skill_9_damage) + "%" + end;
-        case 10: return "All monsters " + g + "+" + std::to_string(cs::skill_10_damage) + "%" + end + "\n Increased Critical Damage.";
+        case 1: return {short_text(cs::skill_1_damage), {}};
+        case 2: return {short_text(cs::skill_2_damage), {}};
+        case 3: return {general(cs::skill_3_act_time), {}};
+        case 4: return {general(cs::skill_4_act_time), {}};
+        case 5: return {general(cs::skill_5_act_time), {}};
+        case 6: return {general(cs::skill_6_act_up), general(cs::skill_6_act_up_time)};
+        case 7: return {short_text(cs::skill_7_damage), general(cs::skill_7_stop_time)};
+        case 8: return {short_text(cs::skill_8_damage), {}};
+        case 9: return {std::to_string(cs::skill_9_damage), {}};
+        case 10: return {std::to_string(cs::skill_10_damage), {}};
         default: return {};
     }
 }
 
-void put(ui_text* t, const std::string& s) {
+std::string filled(std::string_view pattern, const std::string& first, const std::string& second) {
+    std::string out;
+    out.reserve(pattern.size() + first.size() + second.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern.substr(i, 3) == "{1}") {
+            out += first;
+            i += 2;
+        } else if (pattern.substr(i, 3) == "{2}") {
+            out += second;
+            i += 2;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+void put(ui_text* t, std::string_view s) {
     if (t != nullptr) t->text = s;
 }
 
@@ -71,14 +80,23 @@ void text_script::bind_skill_panels(field_binder& b) {
     bind_list(b, "skill_colltime_Text", skill_colltime_Text);
 }
 
+// The cooldown is the catalogue's, before any artifact shortens it.
 void text_script::skill_info_set(int n) {
     const skill_entry* e = skill_catalogue_entry(n);
     if (e == nullptr) return;
     const std::size_t i = static_cast<std::size_t>(n - 1);
+    const std::string number = std::to_string(n);
     put(skill_lv_Text[i], "Lv." + std::to_string(game_manager_script::skill_level[i]));
-    put(skill_name_Text[i], english_names[i]);
-    put(skill_info_Text[i], english_info(n));
-    put(skill_colltime_Text[i], e->cool_time > 0 ? "Cooldown : " + std::to_string(e->cool_time) + "sec" : "Sustained skill");
+    if (auto name = built_text("skill_name_" + number)) put(skill_name_Text[i], *name);
+    if (auto info = built_text("skill_info_" + number)) {
+        const auto [first, second] = numbers_of(n);
+        put(skill_info_Text[i], filled(*info, first, second));
+    }
+    if (e->cool_time == 0) {
+        if (auto label = built_text("skill_passive_label")) put(skill_colltime_Text[i], *label);
+    } else if (auto label = built_text("skill_cooldown_label"), unit = built_text("skill_cooldown_unit"); label && unit) {
+        put(skill_colltime_Text[i], std::string(*label) + std::to_string(skill_script::skill_cool_time[i]) + std::string(*unit));
+    }
 }
 
 void text_script::skill_text_set() {

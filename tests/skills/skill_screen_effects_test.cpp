@@ -59,6 +59,20 @@ TEST(skill_screen_effects, a_purchase_flashes_its_row_and_plays_the_hit_frames_t
     }
 }
 
+TEST(skill_screen_effects, a_second_flash_takes_over_and_leaves_no_row_half_white) {
+    skill_world w([](preference_store& s) {
+        s.set_int("SLOT_1_MONSTER_NUM", 1);
+        s.set_string("GOLD_TOTAL", "100000");
+    });
+    auto& cs = w.open();
+    cs.buy_skill(1);
+    w.host->frames(3);
+    cs.buy_skill(2);
+    w.host->frames(30);
+    EXPECT_EQ(w.get<ui_image>("skill_1_bg_white_Image").col.a, 0);
+    EXPECT_EQ(w.get<ui_image>("skill_2_bg_white_Image").col.a, 0);
+}
+
 TEST(skill_screen_effects, a_hundred_levels_flash_once_like_one) {
     skill_world w([](preference_store& s) {
         s.set_int("SLOT_1_MONSTER_NUM", 1);
