@@ -13,6 +13,17 @@ void loading_script::start() {
     start_routine(loading_start_corou(), "loading_start_corou");
 }
 
+// The error in small type across the lower screen, as written (a path may hold '<').
+void loading_script::show_error(const std::string& error) {
+    loading_text->text = "The game cannot start:\n" + error;
+    loading_text->rich_text = false;
+    loading_text->best_fit = true;
+    loading_text->min_size = 18;
+    loading_text->max_size = 36;
+    loading_text->object().rect_size = {960, 1000};
+    loading_text->object().local_position.y = -380;
+}
+
 int loading_script::shown_percent(float progress) {
     const float percent = progress * 100.0f;
     const int rounded = static_cast<int>(std::nearbyint(percent));  // halves to even
@@ -24,7 +35,7 @@ routine loading_script::loading_start_corou() {
     for (;;) {
         if (op->is_done()) {
             // A broken scene file: the player sees what is wrong instead of a loading screen that never ends.
-            if (!op->error().empty()) loading_text->text = "The game cannot start:\n" + op->error();
+            if (!op->error().empty()) show_error(op->error());
             co_return;
         }
         load_progress = op->progress() * 100.0f;

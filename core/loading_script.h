@@ -16,6 +16,7 @@ public:
     void bind_fields(field_binder& b) override;
     void start() override;
     routine loading_start_corou();
+    void show_error(const std::string& error);
 
     // The percent shown for a load progress of 0 to 1.
     static int shown_percent(float progress);

@@ -24,12 +24,12 @@ void sound_script::bind_fields(field_binder& b) {
 
 void sound_script::awake() {
     sound_singleton = this;
-    sound_chk = eng().store().get_int("SOUND_CHK");
+    sound_chk = stored_int(eng(), "SOUND_CHK");
     if (sound_manager_AudioSource != nullptr) sound_manager_AudioSource->set_enabled(sound_chk == 0);
 }
 
 void sound_script::start() {
-    sound_chk = stored_int(eng(), "SOUND_CHK");
+    // The switch as awake read it through the saved game's table; nothing stores it in between.
     sound_on_off();
     sound_singleton = this;
 }
