@@ -3,12 +3,14 @@
 // started the test is skipped with one line saying so.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -35,8 +37,10 @@ using namespace std::chrono_literals;
 
 constexpr int window_width = 540, window_height = 960;   // the size the game opens
 
-// Starts a program with its output in `log`; `extra_env` sets "NAME=value" and removes a bare "NAME".
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extra_env, const std::string& log) {
+// Starts a program with its output in `log`; `extra_env` sets "NAME=value" and removes a bare "NAME";
+// `fd_3`, when given, becomes the program's descriptor 3.
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extra_env, const std::string& log,
+            int fd_3 = -1) {
     std::vector<std::string> env_text;
     for (const std::string& x : extra_env)
         if (x.find('=') != std::string::npos) env_text.push_back(x);
@@ -55,6 +59,7 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&files, 1, 2);
+    if (fd_3 >= 0) posix_spawn_file_actions_adddup2(&files, fd_3, 3);
     pid_t pid = -1;
     if (posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), envp.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&files);
@@ -94,7 +99,7 @@ std::string read_text(const std::string& path) {
     return out;
 }
 
-// An X server on a display number nobody uses, for this test alone.
+// An X server of this test's own: it picks a free display itself and names it once it accepts clients.
 struct x_server {
     int display = -1;
     pid_t pid = -1;
@@ -105,18 +110,28 @@ struct x_server {
             why_not = "Xvfb or xdotool is not installed (scripts/deps.sh installs both)";
             return;
         }
-        for (int n = 91 + static_cast<int>(getpid() % 50); n < 200 && pid < 0; ++n) {
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-            pid = spawn({"Xvfb", ":" + std::to_string(n), "-screen", "0", "800x1100x24", "-nolisten", "tcp"}, {},
-                        (folder / "xvfb.log").string());
-            for (int i = 0; i < 100 && pid > 0 && !fs::exists(socket); ++i) {
-                if (wait_for(pid, 50ms)) pid = -1;   // it ended: the number was taken after all
-            }
-            if (pid > 0 && fs::exists(socket)) display = n;
-            else if (pid > 0) stop();
+        int ready[2];
+        if (pipe(ready) != 0) {
+            why_not = "no pipe for Xvfb";
+            return;
         }
-        if (display < 0) why_not = "Xvfb does not start here: " + read_text((folder / "xvfb.log").string());
+        pid = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "800x1100x24", "-nolisten", "tcp"}, {},
+                    (folder / "xvfb.log").string(), ready[1]);
+        close(ready[1]);
+        std::string number;
+        pollfd p{ready[0], POLLIN, 0};
+        while (pid > 0 && number.find('\n') == std::string::npos && poll(&p, 1, 20000) > 0) {
+            char buf[16];
+            const ssize_t n = read(ready[0], buf, sizeof buf);
+            if (n <= 0) break;
+            number.append(buf, static_cast<std::size_t>(n));
+        }
+        close(ready[0]);
+        if (!number.empty() && std::isdigit(static_cast<unsigned char>(number[0]))) display = std::stoi(number);
+        if (display < 0) {
+            stop();
+            why_not = "Xvfb does not start here: " + read_text((folder / "xvfb.log").string());
+        }
     }
     ~x_server() { stop(); }
     void stop() {
