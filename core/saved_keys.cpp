@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 #include <limits>
 
 #include "platform/date_time.h"
@@ -180,9 +181,8 @@ std::vector<saved_key> expanded() {
             out.push_back(row);
             continue;
         }
-        // Family names live as long as the table: kept in one list that never shrinks.
-        static std::vector<std::string> names;
-        names.reserve(128);
+        // Family names live as long as the table, in a list whose entries never move.
+        static std::deque<std::string> names;
         const std::string pattern = row.name;
         const std::string members = row.members;
         for (std::size_t at = 0; at < members.size();) {
