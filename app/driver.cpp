@@ -188,10 +188,12 @@ public:
             const std::string got = stored_value_text(host_.store(), key);
             if (got != value) throw script_error{1, "expect-key " + key + ": expected '" + value + "', got '" + got + "'"};
         } else if (cmd == "screenshot") {
-            if (rest.empty()) throw script_error{2, "screenshot needs a file name"};
+            auto [file, size] = split_first(rest);
+            if (file.empty()) throw script_error{2, "screenshot needs a file name"};
+            const auto [w, h] = picture_size(size);
             if (!options_.screenshot) throw script_error{2, "this build cannot draw screenshots"};
             std::string error;
-            if (!options_.screenshot(host_.eng(), rest, error)) throw script_error{2, "screenshot failed: " + error};
+            if (!options_.screenshot(host_.eng(), file, w, h, error)) throw script_error{2, "screenshot failed: " + error};
         } else {
             throw script_error{2, "unknown command '" + cmd + "'"};
         }
@@ -216,6 +218,16 @@ private:
         if (ec != std::errc() || p != s.data() + s.size() || !(v >= 0 && v <= 1e7))   // not a number fails too
             throw script_error{2, "expected seconds, got '" + s + "'"};
         return v;
+    }
+    // "WIDTHxHEIGHT", or nothing for the window's size.
+    static std::pair<int, int> picture_size(const std::string& s) {
+        if (s.empty()) return {540, 960};
+        const auto x = s.find('x');
+        const auto w = x == std::string::npos ? std::nullopt : parse_whole(s.substr(0, x));
+        const auto h = x == std::string::npos ? std::nullopt : parse_whole(s.substr(x + 1));
+        if (!w || !h || *w < 16 || *h < 16 || *w > 4096 || *h > 4096)
+            throw script_error{2, "expected a picture size WIDTHxHEIGHT of 16 to 4096 pixels, got '" + s + "'"};
+        return {static_cast<int>(*w), static_cast<int>(*h)};
     }
     game_object& object(const std::string& name) {
         if (name.empty()) throw script_error{2, "a name is needed"};

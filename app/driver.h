@@ -3,8 +3,8 @@
 //
 //   frames N | seconds S | press METHOD [ARG] | call OBJECT METHOD [ARG] | buttons | back | touch |
 //   pause | resume | focus-lost | focus-gained | quit | text NAME | active NAME | key KEY |
-//   set-key KEY VALUE | expect-text NAME VALUE | expect-key KEY VALUE | screenshot FILE
-//   (# starts a comment)
+//   set-key KEY VALUE | expect-text NAME VALUE | expect-key KEY VALUE |
+//   screenshot FILE [WIDTHxHEIGHT]    (# starts a comment; pictures are 540x960 unless given)
 //
 // `call` runs a method that scene buttons may call on the named object, without a button.
 // `buttons` prints a "press METHOD [ARG]" line for each button that can be pressed now. `set-key`
@@ -23,8 +23,8 @@ namespace grim {
 
 struct driver_options {
     std::string first_scene = "load";
-    // Draws the current frame into a PNG; empty when this build cannot draw.
-    std::function<bool(engine&, const std::string& file, std::string& error)> screenshot;
+    // Draws the current frame into a PNG of that size; empty when this build cannot draw.
+    std::function<bool(engine&, const std::string& file, int width, int height, std::string& error)> screenshot;
 };
 
 int run_driver(headless_host& host, std::istream& script, std::ostream& out, std::ostream& err,

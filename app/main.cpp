@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     grim::driver_options d;
     d.first_scene = o.first_scene;
 #ifdef GRIM_HAVE_DESKTOP
-    d.screenshot = grim::desktop_screenshot;
+    d.screenshot = grim::desktop_screenshots(o.assets);
 #endif
     if (o.script_file.empty()) return grim::run_driver(host, std::cin, std::cout, std::cerr, d);
     std::ifstream in(o.script_file);

@@ -99,7 +99,7 @@ std::string help_text(std::string_view program) {
            "                             the other commands, it is stored before the game starts\n"
            "  expect-text NAME VALUE     exit 1 unless the object's text is VALUE\n"
            "  expect-key KEY VALUE       exit 1 unless the stored value is VALUE\n"
-           "  screenshot FILE            draw the current frame into a PNG file\n"
+           "  screenshot FILE [WxH]      draw the current frame into a PNG file (540x960 unless given)\n"
            "\n"
            "exit codes: 0 when the game or the script ends, 1 when an expectation fails, 2 for a bad\n"
            "command line or a script line that cannot run.\n";

@@ -1,7 +1,8 @@
 // Drawing with the software renderer at 540 x 960: one frame of a busy battle screen (target:
 // under 8 ms) with the heap allocations it makes (target: none while nothing changes), the same
 // with one counter changing every frame, and the time from start to the first drawn frame
-// (target: under 300 ms).
+// (target: under 300 ms). The art is the game's own: the look table and the icon set, each
+// picture rasterised once at the size it is shown.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -21,16 +22,13 @@ constexpr int height = 960;
 // A battle screen's worth: a background, castles, 8 slot monsters with skeletons, sparks,
 // 55 book thumbnails with stars, 12 damage numbers, counters, bars and buttons.
 std::string busy_scene() {
-    return R"json({"objects": [
+    std::string scene = R"json({"objects": [
       {"name": "camera", "components": [{"type": "camera", "ortho_size": 9.6}]},
       {"name": "bg", "components": [{"type": "sprite_renderer", "sprite": "bg_main_1", "sorting_order": -5}]},
       {"repeat": {"var": "i", "from": 1, "to": 6},
        "object": {"name": "castle_{i}", "pos": ["-4 + 1.6 * {i}", 4], "scale": [0.5, 0.5],
-                  "components": [{"type": "sprite_renderer", "sprite": "castle_{i}_hit_1"}]}},
-      {"repeat": {"var": "i", "from": 1, "to": 8},
-       "object": {"name": "slot_{i}", "pos": ["-5 + 1.2 * {i}", -1],
-                  "components": [{"type": "skeleton_animation", "skin": "monster_{i}", "animation": "attack"}],
-                  "children": [{"name": "slot_shadow_{i}", "pos": [0, -1], "components": [{"type": "sprite_renderer", "sprite": "shadow"}]}]}},
+                  "components": [{"type": "sprite_renderer", "sprite": "castle_{i}_{i}"}]}},
+      @slots@
       {"repeat": {"var": "i", "from": 1, "to": 6},
        "object": {"name": "spark_{i}", "pos": ["-4 + 1.4 * {i}", 2],
                   "components": [{"type": "particle_system", "looping": true, "play_on_awake": true}]}},
@@ -50,11 +48,23 @@ std::string busy_scene() {
         {"name": "hp", "pos": [0, 700], "size": [900, 40], "components": [{"type": "ui_image", "sprite": "hp_bar", "fill": "horizontal", "fill_amount": 0.6}]},
         {"repeat": {"var": "i", "from": 1, "to": 5},
          "object": {"name": "skill_{i}", "pos": ["-500 + 170 * {i}", -880], "size": [150, 150],
-                    "components": [{"type": "ui_image", "sprite": "icon_skill_{i}", "fill": "radial", "fill_amount": 0.7}]}},
+                    "components": [{"type": "ui_image", "sprite": "skill_icon_{i}", "fill": "radial", "fill_amount": 0.7}]}},
         {"repeat": {"var": "i", "from": 1, "to": 6},
          "object": {"name": "menu_{i}", "pos": ["-630 + 180 * {i}", -760], "size": [170, 80],
                     "components": [{"type": "ui_image", "sprite": "btn_menu_{i}"}, {"type": "ui_button"}]}}
       ]}]})json";
+    // Eight slot monsters with the first eight monsters' skins.
+    const char* skins[] = {"slime", "bee", "wolf", "bat", "skelton", "murloc", "goblin", "harpy"};
+    std::string slots;
+    for (int i = 1; i <= 8; ++i) {
+        const std::string n = std::to_string(i);
+        slots += R"({"name": "slot_)" + n + R"(", "pos": [)" + std::to_string(-5 + 1.2 * i) + R"(, -1],
+                  "components": [{"type": "skeleton_animation", "skin": ")" + skins[i - 1] + R"(", "animation": "attack"}],
+                  "children": [{"name": "slot_shadow_)" + n + R"(", "pos": [0, -1], "components": [{"type": "sprite_renderer", "sprite": "shadow"}]}]},)";
+    }
+    const std::string mark = "@slots@";
+    scene.replace(scene.find(mark), mark.size(), slots);
+    return scene;
 }
 
 struct drawing {
@@ -74,7 +84,8 @@ struct drawing {
         surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = SDL_CreateSoftwareRenderer(surface);
         if (renderer == nullptr) throw std::runtime_error(SDL_GetError());
-        frame = std::make_unique<grim::sdl::frame_renderer>(renderer, log);
+        frame = std::make_unique<grim::sdl::frame_renderer>(
+            renderer, log, grim::sdl::art_book::load(GRIM_ASSET_DIR, grim::sdl::art_book::default_icon_set_file(), log));
     }
     ~drawing() {
         frame.reset();

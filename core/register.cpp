@@ -7,6 +7,7 @@
 #include "core/pickups.h"
 #include "core/shop_script.h"
 #include "core/sound_script.h"
+#include "core/speed_label.h"
 
 namespace grim {
 
@@ -39,6 +40,7 @@ void register_core(component_registry& r) {
     r.add<mana_script>("mana_script");
     r.add<gem_script>("gem_script");
     r.add<box_script>("box_script");
+    r.add<speed_label_script>("speed_label_script");
     r.add_state_reset(&game_manager_script::reset_statics);
     r.add_state_reset(&sound_script::reset_statics);
     r.add_state_reset(&shop_script::reset_statics);

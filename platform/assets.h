@@ -15,6 +15,10 @@ struct sprite {
     friend bool operator==(const sprite&, const sprite&) = default;
 };
 
+// The sprite that draws nothing: what a blank entry of a sprite list (null in a scene) holds, so
+// that an image showing "no star" or "no letter" is empty rather than a plain box.
+inline constexpr std::string_view blank_sprite_name = "none";
+
 struct audio_clip {
     std::int32_t id = -1;
     explicit operator bool() const { return id >= 0; }

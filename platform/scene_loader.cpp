@@ -389,7 +389,7 @@ public:
         if (v->is_array()) {
             for (const auto& e : *v) {
                 if (e.is_null()) {
-                    out.push_back(sprite{});
+                    out.push_back(assets_.sprite_named(blank_sprite_name));
                 } else if (e.is_string()) {
                     out.push_back(assets_.sprite_named(e.get<std::string>()));
                 } else {

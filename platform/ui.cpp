@@ -93,6 +93,7 @@ void ui_text::bind_fields(field_binder& b) {
     b.flag("rich_text", rich_text, field_need::optional);
     b.number("min_size", min_size, field_need::optional);
     b.number("max_size", max_size, field_need::optional);
+    b.colour("outline", outline, field_need::optional);
     bind_align(b, align);
 }
 

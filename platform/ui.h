@@ -25,6 +25,8 @@ public:
     int min_size = 10;
     int max_size = 40;
     text_align align = text_align::center;
+    // An edge of this colour around the letters, as the engine's outline effect draws it (alpha 0: none).
+    color outline{0, 0, 0, 0};
 
     void bind_fields(field_binder& b) override;
 };

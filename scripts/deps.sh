@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when they are missing.
+# Installs the Debian packages the build needs, when they are missing, and the icon set
+# (scripts/icons.sh).
 # Usage: scripts/deps.sh
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libsqlite3-dev libgmp-dev libcurl4-openssl-dev nlohmann-json3-dev zlib1g-dev
-          libsdl2-dev libsdl2-ttf-dev fonts-noto-cjk ca-certificates xvfb xdotool)
+          libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-noto-cjk ca-certificates xvfb xdotool)
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+"$(dirname "$0")/icons.sh"
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing missing packages: ${missing[*]}"

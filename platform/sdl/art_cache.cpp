@@ -5,6 +5,22 @@
 
 namespace grim::sdl {
 
+namespace {
+
+// The largest side a copy is drawn at; a broken scene's absurd sizes stretch this one.
+constexpr int max_side = 2048;
+// A new copy is this much larger than asked, and serves sizes down to 1 / reuse_span of itself.
+constexpr float headroom = 1.1f;
+constexpr float reuse_span = 1.3f;
+
+void drop(art_cache::art& a) {
+    for (std::size_t i = 0; i < a.copy_count; ++i)
+        if (a.copies[i].texture != nullptr) SDL_DestroyTexture(a.copies[i].texture);
+    a.copy_count = 0;
+}
+
+}  // namespace
+
 SDL_Texture* make_texture(SDL_Renderer* renderer, const art_image& img, bool smooth) {
     if (img.width <= 0 || img.height <= 0) return nullptr;
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
@@ -15,54 +31,59 @@ SDL_Texture* make_texture(SDL_Renderer* renderer, const art_image& img, bool smo
     return t;
 }
 
+art_cache::art_cache(SDL_Renderer* renderer, bool smooth, std::shared_ptr<const art_book> book)
+    : renderer_(renderer), smooth_(smooth), book_(std::move(book)) {
+    if (!book_) book_ = std::make_shared<art_book>(look_table{}, std::nullopt);
+}
+
 art_cache::~art_cache() {
-    auto drop = [](art& a) {
-        for (SDL_Texture*& t : a.textures)
-            if (t != nullptr) SDL_DestroyTexture(t), t = nullptr;
-    };
     for (auto& a : sprites_) drop(a);
     for (auto& [k, f] : figures_) drop(f.look);
     if (white_ != nullptr) SDL_DestroyTexture(white_);
 }
 
-void art_cache::make_textures(art& a, art_image full, bool mirrored) {
-    if (!mirrored) {
-        a.opaque = true;
-        for (std::size_t k = 3; k < full.rgba.size() && a.opaque; k += 4) a.opaque = full.rgba[k] == 255;
+SDL_Texture* art_cache::make_copy(art& a, int width, int height, bool mirrored) {
+    art_image img = a.figure ? book_->draw_skin(a.source, width, height, mirrored) : book_->draw(a.source, width, height, mirrored);
+    ++rasterised_;
+    bool opaque = true;
+    for (std::size_t k = 3; k < img.rgba.size() && opaque; k += 4) opaque = img.rgba[k] == 255;
+    SDL_Texture* t = make_texture(renderer_, img, smooth_);
+    if (t == nullptr) return nullptr;
+    if (a.copy_count == 0) a.opaque = opaque;
+    if (a.copy_count == max_copies) SDL_DestroyTexture(a.copies[--a.copy_count].texture);   // all of the other facing
+    a.copies[a.copy_count++] = {img.width, img.height, mirrored, t};
+    return t;
+}
+
+SDL_Texture* art_cache::texture_for(art& a, float width, float height, bool mirrored) {
+    if (a.nothing) return nullptr;
+    const int w = std::clamp(static_cast<int>(std::ceil(std::fabs(width))), 1, max_side);
+    const int h = std::clamp(static_cast<int>(std::ceil(std::fabs(height))), 1, max_side);
+    // A copy as large as asked, or a little larger.
+    const copy* best = nullptr;
+    for (std::size_t i = 0; i < a.copy_count; ++i) {
+        const copy& c = a.copies[i];
+        if (c.mirrored != mirrored || c.width < w || c.height < h) continue;
+        if (static_cast<float>(c.width) > static_cast<float>(w) * reuse_span + 2 ||
+            static_cast<float>(c.height) > static_cast<float>(h) * reuse_span + 2)
+            continue;
+        if (best == nullptr || c.width < best->width) best = &c;
     }
-    art_image level = std::move(full);
-    int count = 0;
-    for (int l = 0; l < levels; ++l) {
-        if (l > 0) {
-            if (level.width < 16 || level.height < 16) break;
-            level = halve(level);
+    if (best != nullptr) return best->texture;
+    if (a.copy_count == max_copies) {
+        // Full: the nearest copy is stretched (the sizes of a growing animation pass by).
+        for (std::size_t i = 0; i < a.copy_count; ++i) {
+            const copy& c = a.copies[i];
+            if (c.mirrored != mirrored) continue;
+            if (best == nullptr || std::fabs(std::log(static_cast<float>(c.width) / static_cast<float>(w))) <
+                                       std::fabs(std::log(static_cast<float>(best->width) / static_cast<float>(w))))
+                best = &c;
         }
-        const std::size_t slot = static_cast<std::size_t>((mirrored ? levels : 0) + l);
-        a.textures[slot] = make_texture(renderer_, level, smooth_);
-        if (a.opaque && a.textures[slot] != nullptr) SDL_SetTextureBlendMode(a.textures[slot], SDL_BLENDMODE_NONE);
-        a.widths[static_cast<std::size_t>(l)] = level.width;
-        count = l + 1;
+        if (best != nullptr) return best->texture;
     }
-    if (!mirrored) a.level_count = count;
-}
-
-void art_cache::fill(art& a, vec2 natural) {
-    a.natural = natural;
-    a.made = true;
-    make_textures(a, a.figure ? draw_figure(a.source) : draw_sprite(a.source), false);
-}
-
-SDL_Texture* art_cache::texture_for(art& a, float width, bool mirrored) {
-    if (a.level_count == 0) return nullptr;
-    // The smallest copy still about as wide as it is drawn.
-    int level = 0;
-    while (level + 1 < a.level_count && static_cast<float>(a.widths[static_cast<std::size_t>(level + 1)]) >= std::fabs(width) * 0.9f)
-        ++level;
-    if (mirrored && !a.mirrored_made) {
-        a.mirrored_made = true;
-        make_textures(a, a.figure ? draw_figure(a.source, true) : draw_sprite(a.source, true), true);
-    }
-    return a.textures[static_cast<std::size_t>((mirrored ? levels : 0) + level)];
+    const int mw = std::min(max_side, static_cast<int>(std::ceil(static_cast<float>(w) * headroom)));
+    const int mh = std::min(max_side, static_cast<int>(std::ceil(static_cast<float>(h) * headroom)));
+    return make_copy(a, mw, mh, mirrored);
 }
 
 art_cache::art* art_cache::sprite_art(const asset_catalog& catalog, sprite s) {
@@ -71,8 +92,10 @@ art_cache::art* art_cache::sprite_art(const asset_catalog& catalog, sprite s) {
     if (i >= sprites_.size()) sprites_.resize(catalog.sprite_count());
     art& a = sprites_[i];
     if (!a.made) {
+        a.made = true;
         a.source = catalog.name_of(s);
-        fill(a, natural_size(a.source));
+        a.natural = natural_size(a.source);
+        a.nothing = book_->source_of(a.source) == art_source::nothing;
     }
     return &a;
 }
@@ -83,13 +106,15 @@ art_cache::art& art_cache::figure_art(std::string_view skin) {
     if (it != figures_.end() && it->second.skin == skin) return it->second.look;
     if (it == figures_.end()) it = figures_.emplace(key, figure{}).first;
     figure& f = it->second;
-    for (SDL_Texture*& t : f.look.textures)
-        if (t != nullptr) SDL_DestroyTexture(t), t = nullptr;
+    drop(f.look);
     f.skin.assign(skin);
     f.look = art{};
     f.look.source = f.skin;
     f.look.figure = true;
-    fill(f.look, figure_natural_size);
+    f.look.made = true;
+    f.look.natural = figure_natural_size;
+    const std::string_view sprite = book_->sprite_of_skin(skin);
+    f.look.nothing = !sprite.empty() && book_->source_of(sprite) == art_source::nothing;
     return f.look;
 }
 

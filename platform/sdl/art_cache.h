@@ -1,10 +1,12 @@
 #pragma once
-// Textures of the placeholder art, made the first time a sprite or a skin is drawn. Each comes
-// at its full size and at halves and quarters, plain and mirrored; drawing takes the copy
-// nearest the size on screen, so a plain copy serves where the software renderer would
-// otherwise filter, flip or stretch a large image every frame.
+// Textures of the game's art, drawn the first time a sprite or a skin is shown at a size: the
+// picture is rasterised at the size it takes on screen (a little larger, so that a small growth
+// keeps the copy), plain or mirrored, and kept. A few copies a sprite serve the sizes it is shown
+// at; past them the nearest copy is stretched. The software renderer thus copies pixels one to
+// one where it would otherwise filter, flip or stretch an image every frame.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,7 +14,7 @@
 
 #include "platform/assets.h"
 #include "platform/geometry.h"
-#include "platform/sdl/placeholder_art.h"
+#include "platform/sdl/art_book.h"
 #include "platform/sdl/sdl_include.h"
 
 namespace grim::sdl {
@@ -21,22 +23,26 @@ SDL_Texture* make_texture(SDL_Renderer* renderer, const art_image& img, bool smo
 
 class art_cache {
 public:
-    static constexpr int levels = 3;   // full, half, quarter
+    static constexpr std::size_t max_copies = 6;
 
+    struct copy {
+        int width = 0, height = 0;
+        bool mirrored = false;
+        SDL_Texture* texture = nullptr;
+    };
     struct art {
-        vec2 natural{};   // the size shown in the world, in pixels at 100 a world unit
+        vec2 natural{};        // the size shown in the world, in pixels at 100 a world unit
         bool made = false;
-        bool opaque = false;   // no pixel lets the background through
-        std::string source;    // the sprite name or the skin, to draw the mirrored copies
+        bool nothing = false;  // a blank entry: drawn as nothing
+        bool opaque = false;   // no pixel lets the background through (known once a copy is made)
+        std::string source;    // the sprite name or the skin
         bool figure = false;
-        std::array<int, levels> widths{};
-        std::array<SDL_Texture*, levels * 2> textures{};  // [mirrored * levels + level]
-        int level_count = 0;
-        bool mirrored_made = false;
+        std::array<copy, max_copies> copies{};
+        std::size_t copy_count = 0;
     };
 
     // `smooth`: filter when stretching (cheap on a graphics card, slow in the software renderer).
-    art_cache(SDL_Renderer* renderer, bool smooth) : renderer_(renderer), smooth_(smooth) {}
+    art_cache(SDL_Renderer* renderer, bool smooth, std::shared_ptr<const art_book> book);
     ~art_cache();
     art_cache(const art_cache&) = delete;
     art_cache& operator=(const art_cache&) = delete;
@@ -45,15 +51,17 @@ public:
     art& figure_art(std::string_view skin);
     SDL_Texture* white();
 
-    // The copy to draw at `width` pixels wide.
-    SDL_Texture* texture_for(art& a, float width, bool mirrored);
+    // The copy to draw at `width` x `height` pixels (their signs are ignored).
+    SDL_Texture* texture_for(art& a, float width, float height, bool mirrored);
+    // Copies rasterised so far, for tests and benchmarks.
+    std::size_t rasterised() const { return rasterised_; }
 
 private:
-    void fill(art& a, vec2 natural);
-    void make_textures(art& a, art_image full, bool mirrored);
+    SDL_Texture* make_copy(art& a, int width, int height, bool mirrored);
 
     SDL_Renderer* renderer_;
     bool smooth_;
+    std::shared_ptr<const art_book> book_;
     std::vector<art> sprites_;   // by sprite id
     struct figure {
         std::string skin;
@@ -61,6 +69,7 @@ private:
     };
     std::unordered_map<std::uint64_t, figure> figures_;
     SDL_Texture* white_ = nullptr;
+    std::size_t rasterised_ = 0;
 };
 
 }  // namespace grim::sdl

@@ -2,6 +2,7 @@
 // The desktop game: a window of 540 x 960 (any size shows the 9:16 view with black bars), the
 // mouse as touch, Escape or Backspace as the back key, sound, and the saved game in
 // <data_dir>/grimholt.db. Closing the window quits the game.
+#include <functional>
 #include <string>
 
 #include "platform/component_registry.h"
@@ -22,8 +23,12 @@ struct desktop_options {
 // first scene cannot start.
 int run_desktop(component_registry& registry, const desktop_options& options);
 
-// Draws the engine's current frame at 540 x 960 with the software renderer, no display needed,
-// and writes it as a PNG.
-bool desktop_screenshot(engine& e, const std::string& file, std::string& error);
+// Draws the engine's current frame at `width` x `height` with the software renderer, no display
+// needed, and writes it as a PNG. The art (the look table of `asset_dir` and the icon set) is
+// read at the first picture and kept for the next.
+using screenshot_function = std::function<bool(engine&, const std::string& file, int width, int height, std::string& error)>;
+screenshot_function desktop_screenshots(const std::string& asset_dir);
+inline constexpr int screenshot_width = 540;
+inline constexpr int screenshot_height = 960;
 
 }  // namespace grim

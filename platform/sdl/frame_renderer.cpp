@@ -62,8 +62,8 @@ bool is_software(SDL_Renderer* r) {
 
 }  // namespace
 
-frame_renderer::frame_renderer(SDL_Renderer* renderer, log_sink& log, std::string font_file)
-    : renderer_(renderer), texts_(renderer, log, std::move(font_file)), art_(renderer, !is_software(renderer)) {}
+frame_renderer::frame_renderer(SDL_Renderer* renderer, log_sink& log, std::shared_ptr<const art_book> art, std::string font_file)
+    : renderer_(renderer), texts_(renderer, log, std::move(font_file)), art_(renderer, !is_software(renderer), std::move(art)) {}
 
 bool frame_renderer::visible(const SDL_FRect& r) const {
     return r.w > 0 && r.h > 0 && r.x < viewport_.x + viewport_.w && r.x + r.w > viewport_.x &&
@@ -143,7 +143,7 @@ void frame_renderer::draw_sprite(engine& e, const placement& p, const draw_item&
     if (a == nullptr || r.col.a <= 0) return;
     const SDL_FRect dst = centred(p.centre, a->natural.x * p.per_natural * item.scale.x, a->natural.y * p.per_natural * item.scale.y);
     if (!visible(dst)) return;
-    SDL_Texture* tex = art_.texture_for(*a, dst.w, (item.scale.x < 0) != r.flip_x);
+    SDL_Texture* tex = art_.texture_for(*a, dst.w, dst.h, (item.scale.x < 0) != r.flip_x);
     if (tex != nullptr) copy_art(tex, a->opaque, r.col, nullptr, dst, item.scale.y < 0);
 }
 
@@ -151,9 +151,10 @@ void frame_renderer::draw_skeleton(const placement& p, const draw_item& item) {
     const auto& sk = *static_cast<const skeleton_animation*>(item.what);
     if (sk.tint.a <= 0) return;
     art_cache::art& a = art_.figure_art(sk.skin);
+    if (a.nothing) return;
     float w = a.natural.x * p.per_natural * item.scale.x;
     float h = a.natural.y * p.per_natural * item.scale.y;
-    // The playing animation moves the figure a little: a breath, a lunge, a shake, a hop or a fall.
+    // The playing animation moves the picture: a bob and a breath when idle, a lunge, a shake, a hop or a fall.
     const std::string_view anim = sk.current_animation(0);
     const auto* track = sk.track_at(0);
     const float len = std::max(sk.duration_of(anim), 0.05f);
@@ -172,12 +173,12 @@ void frame_renderer::draw_skeleton(const placement& p, const draw_item& item) {
         dy = 0.3f * done * std::fabs(h);
     } else if (contains_word(anim, "walk") || contains_word(anim, "run") || contains_word(anim, "move")) {
         dy = -std::fabs(std::sin(phase * 2 * pi)) * 0.06f * std::fabs(h);
+    } else {   // idle: a slow bob with the breath
+        dy = -std::fabs(std::sin(phase * pi)) * 0.04f * std::fabs(h);
     }
-    w *= stretch_x;
-    h *= stretch_y;
-    const SDL_FRect dst = centred({p.centre.x + dx, p.centre.y + dy}, w, h);
+    const SDL_FRect dst = centred({p.centre.x + dx, p.centre.y + dy}, w * stretch_x, h * stretch_y);
     if (!visible(dst)) return;
-    SDL_Texture* tex = art_.texture_for(a, dst.w, item.scale.x < 0);
+    SDL_Texture* tex = art_.texture_for(a, w, h, item.scale.x < 0);
     if (tex != nullptr) copy_art(tex, false, sk.tint, nullptr, dst, item.scale.y < 0);
 }
 
@@ -217,7 +218,8 @@ void frame_renderer::draw_image(engine& e, const placement& p, const draw_item& 
     SDL_Texture* tex = nullptr;
     bool opaque = true;
     if (art_cache::art* a = art_.sprite_art(e.assets(), img.img)) {
-        tex = art_.texture_for(*a, dst.w, item.scale.x < 0);
+        if (a->nothing) return;
+        tex = art_.texture_for(*a, dst.w, dst.h, item.scale.x < 0);
         opaque = a->opaque;
     }
     if (tex == nullptr) tex = art_.white();   // an image without a sprite is a plain colour
@@ -311,6 +313,7 @@ void frame_renderer::draw_text(const placement& p, const draw_item& item) {
     r.box_width = o.rect_size.x * p.canvas_scale;
     r.box_height = o.rect_size.y * p.canvas_scale;
     r.scale = p.canvas_scale;
+    r.outline = t.outline;
     const text_texture& tex = texts_.get(r);
     if (tex.texture == nullptr) return;
     const float sx = std::fabs(item.scale.x), sy = std::fabs(item.scale.y);

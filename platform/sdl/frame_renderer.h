@@ -1,6 +1,7 @@
 #pragma once
 // Draws a frame of the engine into an SDL renderer: the whole target black, then the scene
 // inside the camera's viewport, world first and canvases after, in the engine's order.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,12 +17,15 @@ namespace grim::sdl {
 
 class frame_renderer {
 public:
-    frame_renderer(SDL_Renderer* renderer, log_sink& log, std::string font_file = default_font_file());
+    // `art`: the look table and icon set (art_book::load); without it every sprite is a generated shape.
+    frame_renderer(SDL_Renderer* renderer, log_sink& log, std::shared_ptr<const art_book> art = nullptr,
+                   std::string font_file = default_font_file());
 
     void set_language(std::string_view code) { texts_.set_language(code); }
     void draw(engine& e, int width, int height);
 
     text_cache& texts() { return texts_; }
+    const art_cache& art() const { return art_; }
 
 private:
     struct placement {

@@ -134,57 +134,6 @@ std::vector<point> star_points(float cx, float cy, float r, int tips = 5) {
     return pts;
 }
 
-// ---- block letters, 5 x 7 ----
-
-struct glyph {
-    char ch;
-    std::array<std::uint8_t, 7> rows;
-};
-
-constexpr glyph letters[] = {
-    {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}}, {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
-    {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}}, {'3', {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}},
-    {'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}}, {'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}},
-    {'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}}, {'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
-    {'8', {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}}, {'9', {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}},
-    {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}}, {'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
-    {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}}, {'D', {0x1C, 0x12, 0x11, 0x11, 0x11, 0x12, 0x1C}},
-    {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}}, {'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}},
-    {'G', {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}}, {'H', {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
-    {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {'J', {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C}},
-    {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}}, {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
-    {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}}, {'N', {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11}},
-    {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}},
-    {'Q', {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}}, {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
-    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}}, {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
-    {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04}},
-    {'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}}, {'X', {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11}},
-    {'Y', {0x11, 0x11, 0x11, 0x0A, 0x04, 0x04, 0x04}}, {'Z', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F}},
-    {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}}, {'+', {0x00, 0x04, 0x04, 0x1F, 0x04, 0x04, 0x00}},
-    {'%', {0x18, 0x19, 0x02, 0x04, 0x08, 0x13, 0x03}}, {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}},
-    {'?', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04}}, {' ', {0, 0, 0, 0, 0, 0, 0}},
-};
-
-const glyph* find_glyph(char c) {
-    const char u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (const auto& g : letters)
-        if (g.ch == u) return &g;
-    return find_glyph('?');
-}
-
-void block_text(art_image& img, std::string_view text, int x0, int y0, int px, color c) {
-    int x = x0;
-    for (char ch : text) {
-        const glyph* g = find_glyph(ch);
-        for (int row = 0; row < 7; ++row)
-            for (int col = 0; col < 5; ++col)
-                if ((g->rows[static_cast<std::size_t>(row)] >> (4 - col)) & 1)
-                    for (int dy = 0; dy < px; ++dy)
-                        for (int dx = 0; dx < px; ++dx) blend(img, x + col * px + dx, y0 + row * px + dy, c, 1);
-        x += 6 * px;
-    }
-}
-
 // ---- names ----
 
 std::vector<std::string> split_words(std::string_view name, std::vector<int>& numbers) {
@@ -221,15 +170,6 @@ bool has_word(const std::vector<std::string>& words, std::initializer_list<std::
     return false;
 }
 
-std::string upper(std::string_view s, std::size_t max_len) {
-    std::string out;
-    for (char c : s) {
-        if (out.size() >= max_len) break;
-        out += c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return out;
-}
-
 // The colours of one to five stars, as the game shows them.
 color star_colour(int stars) {
     switch (stars) {
@@ -242,32 +182,16 @@ color star_colour(int stars) {
 }
 
 // ---- shapes by kind ----
+// Every shape is drawn relative to the image's size, so that it can be made at the size shown.
 
-// Labels are written after the shapes, so that a mirrored copy keeps its writing readable.
-struct pending_label {
-    std::string text;
-    float x, y;
-    int px;
-    color ink, outline;
-};
-using label_list = std::vector<pending_label>;
+float width_of(const art_image& img) { return static_cast<float>(img.width); }
+float height_of(const art_image& img) { return static_cast<float>(img.height); }
 
-void defer(label_list& labels, std::string_view text, float x, float y, int px, color ink, color outline) {
-    labels.push_back({std::string(text), x, y, px, ink, outline});
-}
-
-void write_labels(art_image& img, const label_list& labels, bool mirrored) {
-    for (const auto& l : labels)
-        draw_label(img, l.text, mirrored ? static_cast<float>(img.width) - l.x : l.x, l.y, l.px, l.ink, l.outline);
-}
-
-void draw_creature(art_image& img, const sprite_look& look, label_list& labels) {
-    const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
-    const int n = look.numbers.empty() ? 0 : look.numbers.front();
-    const color body = look.tint;
-    // Ears or horns, one of four kinds, so neighbours differ in outline as well as colour.
+// A round creature: body, ears or horns, eyes and a mouth, each picked by the number, so that
+// neighbours in the book differ in outline as well as in colour.
+void draw_creature_at(art_image& img, float cx, float cy, float r, int n, color body) {
+    const float rim = std::max(1.5f, r * 0.06f);
     const int horns = n % 4;
-    const float cx = w * 0.5f, cy = h * 0.52f, r = w * 0.36f;
     if (horns == 1) {
         polygon(img, {{cx - r * 0.8f, cy - r * 0.4f}, {cx - r * 0.9f, cy - r * 1.35f}, {cx - r * 0.2f, cy - r * 0.8f}}, shade(body, 0.6f));
         polygon(img, {{cx + r * 0.8f, cy - r * 0.4f}, {cx + r * 0.9f, cy - r * 1.35f}, {cx + r * 0.2f, cy - r * 0.8f}}, shade(body, 0.6f));
@@ -277,160 +201,228 @@ void draw_creature(art_image& img, const sprite_look& look, label_list& labels) 
     } else if (horns == 3) {
         polygon(img, {{cx - r * 0.25f, cy - r * 0.8f}, {cx, cy - r * 1.4f}, {cx + r * 0.25f, cy - r * 0.8f}}, {1, 0.9f, 0.4f, 1});
     }
-    circle(img, cx, cy, r + 3, ink_dark);
-    circle(img, cx, cy, r, body);
-    circle(img, cx - r * 0.2f, cy - r * 0.25f, r * 0.55f, lighten(body, 0.25f));
-    // Eyes.
-    for (float side : {-1.0f, 1.0f}) {
-        circle(img, cx + side * r * 0.38f, cy - r * 0.15f, r * 0.2f, white);
-        circle(img, cx + side * r * 0.34f, cy - r * 0.12f, r * 0.09f, ink_dark);
+    if ((n / 4) % 2 == 0) {
+        circle(img, cx, cy, r + rim, ink_dark);
+        circle(img, cx, cy, r, body);
+    } else {
+        round_rect(img, cx - r - rim, cy - r * 0.9f - rim, cx + r + rim, cy + r + rim, r * 0.5f, ink_dark);
+        round_rect(img, cx - r, cy - r * 0.9f, cx + r, cy + r, r * 0.45f, body);
     }
-    if (n > 0) {
-        const int px = std::max(2, img.width / 40);
-        defer(labels, std::to_string(n), cx, cy + r * 0.5f, px, white, ink_dark);
+    circle(img, cx - r * 0.2f, cy - r * 0.25f, r * 0.5f, lighten(body, 0.25f));
+    const float eye = (n / 8) % 2 == 0 ? 0.2f : 0.14f;
+    for (float side : {-1.0f, 1.0f}) {
+        circle(img, cx + side * r * 0.38f, cy - r * 0.15f, r * eye, white);
+        circle(img, cx + side * r * 0.34f, cy - r * 0.12f, r * eye * 0.45f, ink_dark);
+    }
+    const float my = cy + r * 0.45f;
+    switch ((n / 2) % 3) {
+        case 0: line(img, cx - r * 0.3f, my, cx + r * 0.3f, my, std::max(1.5f, r * 0.08f), ink_dark); break;
+        case 1:
+            polygon(img, {{cx - r * 0.35f, my - r * 0.05f}, {cx + r * 0.35f, my - r * 0.05f}, {cx, my + r * 0.2f}}, ink_dark);
+            break;
+        default:
+            for (float side : {-1.0f, 1.0f})
+                polygon(img, {{cx + side * r * 0.28f, my - r * 0.08f}, {cx + side * r * 0.14f, my - r * 0.08f}, {cx + side * r * 0.21f, my + r * 0.16f}}, white);
+            break;
     }
 }
 
-void draw_stars(art_image& img, const sprite_look& look, label_list& labels) {
+void draw_creature(art_image& img, const sprite_look& look) {
+    const float w = width_of(img), h = height_of(img);
+    const int n = look.numbers.empty() ? 0 : look.numbers.front();
+    const float r = std::min(w, h) * 0.36f;
+    draw_creature_at(img, w * 0.5f, h * 0.55f, r, n, look.tint);
+}
+
+void draw_stars(art_image& img, const sprite_look& look) {
     const int n = look.numbers.empty() ? 1 : look.numbers.front();
-    const float h = static_cast<float>(img.height), w = static_cast<float>(img.width);
-    const int shown = (n >= 1 && n <= 5) ? n : 1;
-    const color c = star_colour(n >= 1 && n <= 5 ? n : 5);
-    const float r = h * 0.42f;
+    const float h = height_of(img), w = width_of(img);
+    const int shown = std::clamp(n, 1, 5);
+    const color c = star_colour(shown);
     const float step = w / 5.0f;
+    const float r = std::min(h * 0.46f, step * 0.55f);
     const float start = w * 0.5f - step * static_cast<float>(shown - 1) * 0.5f;
     for (int i = 0; i < shown; ++i) {
         const float cx = start + step * static_cast<float>(i);
-        polygon(img, star_points(cx, h * 0.5f, r + 2), ink_dark);
-        polygon(img, star_points(cx, h * 0.5f, r), c);
+        polygon(img, star_points(cx, h * 0.5f, r), ink_dark);
+        polygon(img, star_points(cx, h * 0.5f, r * 0.82f), c);
     }
-    if (shown != n) defer(labels, std::to_string(n), w * 0.5f, h * 0.55f, std::max(2, img.height / 16), white, ink_dark);
 }
 
-void draw_castle(art_image& img, const sprite_look& look, label_list& labels) {
-    const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+void draw_castle(art_image& img, const sprite_look& look) {
+    const float w = width_of(img), h = height_of(img);
     const int look_no = look.numbers.empty() ? 1 : look.numbers.front();
     const bool hit = has_word(words_of(look.base), {"hit"});
-    const int frame = hit && look.numbers.size() > 1 ? look.numbers[1] : 0;
+    const int frame = look.numbers.size() > 1 ? look.numbers[1] : 0;
     const color stone = look.tint;
     const color dark = shade(stone, 0.55f);
-    const float shake = hit ? static_cast<float>((frame % 2 == 0) ? 3 : -3) : 0.0f;
+    const float rim = std::max(1.0f, w * 0.008f);
+    const float shake = hit ? ((frame % 2 == 0) ? w * 0.012f : -w * 0.012f) : 0.0f;
     const float base_y = h * 0.92f;
-    // Towers (look number picks how many), then the wall.
+    // Towers (the look picks how many and the colour of the flags), then the wall and the gate.
     const int towers = 2 + look_no % 3;
     const float wall_x0 = w * 0.16f + shake, wall_x1 = w * 0.84f + shake;
     for (int t = 0; t < towers; ++t) {
         const float tx = wall_x0 + (wall_x1 - wall_x0) * static_cast<float>(t) / static_cast<float>(towers - 1);
         const float tw = w * 0.16f, top = h * (0.18f + 0.08f * static_cast<float>(t % 2));
-        rect_fill(img, tx - tw / 2 - 2, top - 2, tx + tw / 2 + 2, base_y + 2, ink_dark);
+        rect_fill(img, tx - tw / 2 - rim, top - rim, tx + tw / 2 + rim, base_y + rim, ink_dark);
         rect_fill(img, tx - tw / 2, top, tx + tw / 2, base_y, stone);
         for (int k = 0; k < 3; ++k) {
             const float bx = tx - tw / 2 + tw * static_cast<float>(k) / 2.5f;
             rect_fill(img, bx, top - h * 0.05f, bx + tw / 5, top, stone);
         }
         polygon(img, {{tx, top - h * 0.16f}, {tx + tw * 0.5f, top - h * 0.12f}, {tx, top - h * 0.08f}}, hsv(static_cast<float>(look_no) * 47.0f, 0.9f, 1));
-        line(img, tx, top - h * 0.16f, tx, top - h * 0.05f, 2, ink_dark);
+        line(img, tx, top - h * 0.16f, tx, top - h * 0.05f, rim * 1.5f, ink_dark);
     }
-    rect_fill(img, wall_x0 - 2, h * 0.42f - 2, wall_x1 + 2, base_y + 2, ink_dark);
+    rect_fill(img, wall_x0 - rim, h * 0.42f - rim, wall_x1 + rim, base_y + rim, ink_dark);
     rect_fill(img, wall_x0, h * 0.42f, wall_x1, base_y, lighten(stone, 0.1f));
-    round_rect(img, w * 0.42f + shake, h * 0.66f, w * 0.58f + shake, base_y + 10, w * 0.08f, dark);
-    defer(labels, std::to_string(look_no), w * 0.5f + shake, h * 0.53f, std::max(2, img.width / 42), white, ink_dark);
+    round_rect(img, w * 0.42f + shake, h * 0.66f, w * 0.58f + shake, base_y + h * 0.04f, w * 0.08f, dark);
+    // The tenth castle of a stage is the boss's: a skull banner over the gate.
+    if (frame == 10) {
+        rect_fill(img, w * 0.4f + shake, h * 0.44f, w * 0.6f + shake, h * 0.62f, {0.55f, 0.05f, 0.08f, 1});
+        circle(img, w * 0.5f + shake, h * 0.51f, w * 0.05f, white);
+        for (float side : {-1.0f, 1.0f}) circle(img, w * (0.5f + side * 0.02f) + shake, h * 0.505f, w * 0.012f, ink_dark);
+    }
     // Damage frames: cracks, one more for each frame, and a red flash.
-    for (int k = 0; k < frame; ++k) {
-        const float x = w * (0.25f + 0.17f * static_cast<float>(k % 4)) + shake;
-        const float y = h * (0.47f + 0.1f * static_cast<float>(k % 3));
-        line(img, x, y, x + w * 0.05f, y + h * 0.06f, 3, ink_dark);
-        line(img, x + w * 0.05f, y + h * 0.06f, x - w * 0.02f, y + h * 0.12f, 3, ink_dark);
-    }
-    if (hit) rect_fill(img, wall_x0, h * 0.42f, wall_x1, base_y, {1, 0.1f, 0.1f, 0.18f});
-}
-
-void draw_button(art_image& img, const sprite_look& look, label_list& labels) {
-    const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
-    round_rect(img, 0, 0, w, h, h * 0.3f, ink_dark);
-    round_rect(img, 3, 3, w - 3, h - 3, h * 0.27f, look.tint);
-    round_rect(img, 6, 5, w - 6, h * 0.5f, h * 0.2f, lighten(look.tint, 0.3f));
-    // The name small in the corner, leaving the middle to the game's own text.
-    if (!look.label.empty()) {
-        const int px = std::clamp(static_cast<int>(w * 0.7f / (6.0f * static_cast<float>(look.label.size()))), 1, 3);
-        const float tw = static_cast<float>(look.label.size() * 6 * static_cast<std::size_t>(px) - static_cast<std::size_t>(px));
-        defer(labels, look.label, 14 + tw / 2, 8 + 3.5f * static_cast<float>(px), px, white, ink_dark);
-    }
-}
-
-void draw_icon(art_image& img, const sprite_look& look, label_list& labels) {
-    const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
-    circle(img, w / 2, h / 2, w * 0.48f, ink_dark);
-    circle(img, w / 2, h / 2, w * 0.44f, lighten(look.tint, 0.35f));
-    circle(img, w / 2, h / 2, w * 0.36f, look.tint);
-    const int px = std::clamp(static_cast<int>(w * 0.6f / (6.0f * static_cast<float>(std::max<std::size_t>(1, look.label.size())))), 1, 6);
-    defer(labels, look.label, w / 2, h / 2, px, white, ink_dark);
-}
-
-void draw_coin(art_image& img, const sprite_look& look, label_list& labels) {
-    const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
-    const bool gem = has_word(words_of(look.base), {"gem", "diamond"});
-    if (gem) {
-        polygon(img, {{w * 0.5f, h * 0.04f}, {w * 0.96f, h * 0.4f}, {w * 0.5f, h * 0.96f}, {w * 0.04f, h * 0.4f}}, ink_dark);
-        polygon(img, {{w * 0.5f, h * 0.1f}, {w * 0.88f, h * 0.4f}, {w * 0.5f, h * 0.88f}, {w * 0.12f, h * 0.4f}}, look.tint);
-        polygon(img, {{w * 0.5f, h * 0.1f}, {w * 0.7f, h * 0.4f}, {w * 0.3f, h * 0.4f}}, lighten(look.tint, 0.5f));
-    } else {
-        circle(img, w / 2, h / 2, w * 0.47f, ink_dark);
-        circle(img, w / 2, h / 2, w * 0.42f, look.tint);
-        circle(img, w / 2, h / 2, w * 0.3f, lighten(look.tint, 0.3f));
-    }
-    defer(labels, look.label, w / 2, h / 2, std::max(1, img.width / 24), white, ink_dark);
-}
-
-void draw_bar(art_image& img, const sprite_look& look, label_list&) {
-    const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
-    round_rect(img, 0, 0, w, h, h * 0.4f, ink_dark);
-    round_rect(img, 2, 2, w - 2, h - 2, h * 0.35f, look.tint);
-    round_rect(img, 4, 3, w - 4, h * 0.45f, h * 0.2f, lighten(look.tint, 0.35f));
-}
-
-void draw_background(art_image& img, const sprite_look& look, label_list& labels) {
-    const color top = look.tint, bottom = shade(lighten(look.tint, 0.15f), 0.45f);
-    for (int y = 0; y < img.height; ++y) {
-        const float t = static_cast<float>(y) / static_cast<float>(std::max(1, img.height - 1));
-        const color c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t, 1};
-        for (int x = 0; x < img.width; ++x) {
-            const bool stripe = ((x + y) / 24) % 2 == 0;
-            blend(img, x, y, stripe ? c : shade(c, 0.93f), 1);
+    if (hit) {
+        for (int k = 0; k < frame; ++k) {
+            const float x = w * (0.25f + 0.17f * static_cast<float>(k % 4)) + shake;
+            const float y = h * (0.47f + 0.1f * static_cast<float>(k % 3));
+            line(img, x, y, x + w * 0.05f, y + h * 0.06f, rim * 1.5f, ink_dark);
+            line(img, x + w * 0.05f, y + h * 0.06f, x - w * 0.02f, y + h * 0.12f, rim * 1.5f, ink_dark);
         }
+        rect_fill(img, wall_x0, h * 0.42f, wall_x1, base_y, {1, 0.1f, 0.1f, 0.18f});
     }
-    defer(labels, look.label, static_cast<float>(img.width) / 2, static_cast<float>(img.height) * 0.97f, 1,
-          {1, 1, 1, 0.35f}, {0, 0, 0, 0.2f});
 }
 
-void draw_panel(art_image& img, const sprite_look& look, label_list& labels) {
-    const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
-    round_rect(img, 0, 0, w, h, w * 0.12f, ink_dark);
-    round_rect(img, 3, 3, w - 3, h - 3, w * 0.1f, look.tint);
-    round_rect(img, 8, 8, w - 8, h * 0.35f, w * 0.06f, lighten(look.tint, 0.25f));
-    // The name across the top and the number large in the middle.
-    const std::size_t split = look.label.find('\n');
-    const std::string first = look.label.substr(0, split);
-    const int px = std::clamp(static_cast<int>((w - 16) / (6.0f * static_cast<float>(std::max<std::size_t>(1, first.size())))), 1, 3);
-    defer(labels, first, w / 2, 12 + 3.5f * static_cast<float>(px), px, white, ink_dark);
-    if (split != std::string::npos) defer(labels, look.label.substr(split + 1), w / 2, h * 0.62f, 5, white, ink_dark);
+void draw_button(art_image& img, const sprite_look& look) {
+    const float w = width_of(img), h = height_of(img);
+    const float rim = std::max(1.5f, h * 0.05f);
+    round_rect(img, 0, 0, w, h, h * 0.3f, ink_dark);
+    round_rect(img, rim, rim, w - rim, h - rim, h * 0.27f, look.tint);
+    round_rect(img, rim * 2, rim * 1.6f, w - rim * 2, h * 0.5f, h * 0.2f, lighten(look.tint, 0.25f));
 }
 
-art_image sized_for(const sprite_look& look) {
-    switch (look.kind) {
-        case art_kind::creature: return blank(128, 128);
-        case art_kind::stars: return blank(160, 48);
-        case art_kind::castle: return blank(256, 256);
-        case art_kind::button: return blank(200, 80);
-        case art_kind::icon: return blank(96, 96);
-        case art_kind::coin: return blank(64, 64);
-        case art_kind::bar: return blank(128, 32);
-        case art_kind::background: return blank(270, 480);
-        case art_kind::solid: return blank(8, 8);
-        case art_kind::panel: break;
+// An emblem on a disc: the number picks the emblem (a polygon of 3 to 8 sides or a star), the
+// words the colour.
+void draw_icon(art_image& img, const sprite_look& look) {
+    const float w = width_of(img), h = height_of(img);
+    const float cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.48f;
+    const int n = look.numbers.empty() ? 0 : look.numbers.front();
+    circle(img, cx, cy, r, ink_dark);
+    circle(img, cx, cy, r * 0.92f, lighten(look.tint, 0.35f));
+    circle(img, cx, cy, r * 0.76f, look.tint);
+    const int sides = 3 + n % 7;
+    if (sides == 9) {
+        polygon(img, star_points(cx, cy, r * 0.55f), white);
+        return;
     }
-    return blank(128, 128);
+    std::vector<point> pts;
+    for (int i = 0; i < sides; ++i) {
+        const float ang = -1.5707963f + static_cast<float>(i) * 6.2831853f / static_cast<float>(sides);
+        pts.push_back({cx + std::cos(ang) * r * 0.45f, cy + std::sin(ang) * r * 0.45f});
+    }
+    polygon(img, pts, white);
 }
+
+// Coins, gems, mana drops, scrolls, tickets and boxes, by the words of the name.
+void draw_coin(art_image& img, const sprite_look& look) {
+    const float w = width_of(img), h = height_of(img);
+    const auto words = words_of(look.base);
+    const float s = std::min(w, h), cx = w / 2, cy = h / 2;
+    if (has_word(words, {"gem", "diamond"})) {
+        polygon(img, {{cx, cy - s * 0.46f}, {cx + s * 0.46f, cy - s * 0.1f}, {cx, cy + s * 0.46f}, {cx - s * 0.46f, cy - s * 0.1f}}, ink_dark);
+        polygon(img, {{cx, cy - s * 0.4f}, {cx + s * 0.38f, cy - s * 0.1f}, {cx, cy + s * 0.38f}, {cx - s * 0.38f, cy - s * 0.1f}}, look.tint);
+        polygon(img, {{cx, cy - s * 0.4f}, {cx + s * 0.2f, cy - s * 0.1f}, {cx - s * 0.2f, cy - s * 0.1f}}, lighten(look.tint, 0.5f));
+    } else if (has_word(words, {"mana", "soul"})) {
+        polygon(img, {{cx, cy - s * 0.46f}, {cx + s * 0.3f, cy + s * 0.02f}, {cx - s * 0.3f, cy + s * 0.02f}}, ink_dark);
+        circle(img, cx, cy + s * 0.14f, s * 0.32f, ink_dark);
+        polygon(img, {{cx, cy - s * 0.38f}, {cx + s * 0.25f, cy + s * 0.04f}, {cx - s * 0.25f, cy + s * 0.04f}}, look.tint);
+        circle(img, cx, cy + s * 0.14f, s * 0.27f, look.tint);
+        circle(img, cx - s * 0.08f, cy + s * 0.08f, s * 0.08f, lighten(look.tint, 0.6f));
+    } else if (has_word(words, {"scroll"})) {
+        round_rect(img, cx - s * 0.3f, cy - s * 0.36f, cx + s * 0.3f, cy + s * 0.36f, s * 0.05f, ink_dark);
+        round_rect(img, cx - s * 0.26f, cy - s * 0.32f, cx + s * 0.26f, cy + s * 0.32f, s * 0.04f, {0.98f, 0.9f, 0.7f, 1});
+        for (float y : {-0.32f, 0.32f}) round_rect(img, cx - s * 0.4f, cy + s * (y - 0.07f), cx + s * 0.4f, cy + s * (y + 0.07f), s * 0.07f, {0.75f, 0.5f, 0.3f, 1});
+        for (float y : {-0.12f, 0.0f, 0.12f}) line(img, cx - s * 0.16f, cy + s * y, cx + s * 0.16f, cy + s * y, std::max(1.0f, s * 0.03f), {0.6f, 0.45f, 0.3f, 1});
+    } else if (has_word(words, {"ticket"})) {
+        round_rect(img, cx - s * 0.46f, cy - s * 0.26f, cx + s * 0.46f, cy + s * 0.26f, s * 0.06f, ink_dark);
+        round_rect(img, cx - s * 0.42f, cy - s * 0.22f, cx + s * 0.42f, cy + s * 0.22f, s * 0.05f, {1, 0.75f, 0.2f, 1});
+        for (float side : {-1.0f, 1.0f}) circle(img, cx + side * s * 0.42f, cy, s * 0.08f, {0, 0, 0, 0.5f});
+    } else if (has_word(words, {"box", "chest"})) {
+        round_rect(img, cx - s * 0.42f, cy - s * 0.3f, cx + s * 0.42f, cy + s * 0.36f, s * 0.06f, ink_dark);
+        round_rect(img, cx - s * 0.38f, cy - s * 0.26f, cx + s * 0.38f, cy + s * 0.32f, s * 0.05f, {0.7f, 0.42f, 0.2f, 1});
+        rect_fill(img, cx - s * 0.38f, cy - s * 0.04f, cx + s * 0.38f, cy + s * 0.02f, ink_dark);
+        rect_fill(img, cx - s * 0.06f, cy - s * 0.1f, cx + s * 0.06f, cy + s * 0.08f, {1, 0.8f, 0.2f, 1});
+    } else {
+        circle(img, cx, cy, s * 0.47f, ink_dark);
+        circle(img, cx, cy, s * 0.42f, look.tint);
+        circle(img, cx, cy, s * 0.3f, lighten(look.tint, 0.3f));
+        circle(img, cx - s * 0.1f, cy - s * 0.1f, s * 0.08f, lighten(look.tint, 0.7f));
+    }
+}
+
+void draw_bar(art_image& img, const sprite_look& look) {
+    const float w = width_of(img), h = height_of(img);
+    const float rim = std::max(1.0f, h * 0.08f);
+    round_rect(img, 0, 0, w, h, h * 0.4f, ink_dark);
+    round_rect(img, rim, rim, w - rim, h - rim, h * 0.35f, look.tint);
+    round_rect(img, rim * 2, rim * 1.5f, w - rim * 2, h * 0.45f, h * 0.2f, lighten(look.tint, 0.35f));
+}
+
+// The five fields of the battle and the loading screen's night: sky, hills and ground colours.
+struct field_colours {
+    color sky_top, sky_low, hills, ground, floor;
+};
+constexpr field_colours fields[] = {
+    {{0.98f, 0.8f, 0.5f, 1}, {1, 0.92f, 0.7f, 1}, {0.85f, 0.62f, 0.35f, 1}, {0.8f, 0.66f, 0.42f, 1}, {0.3f, 0.24f, 0.2f, 1}},     // desert
+    {{0.55f, 0.72f, 0.92f, 1}, {0.85f, 0.92f, 1, 1}, {0.75f, 0.82f, 0.92f, 1}, {0.9f, 0.94f, 0.98f, 1}, {0.22f, 0.26f, 0.34f, 1}}, // snow
+    {{0.4f, 0.7f, 0.95f, 1}, {0.75f, 0.9f, 1, 1}, {0.35f, 0.6f, 0.35f, 1}, {0.45f, 0.7f, 0.3f, 1}, {0.2f, 0.24f, 0.2f, 1}},       // meadow
+    {{0.95f, 0.55f, 0.4f, 1}, {1, 0.8f, 0.55f, 1}, {0.55f, 0.35f, 0.4f, 1}, {0.6f, 0.45f, 0.3f, 1}, {0.26f, 0.2f, 0.2f, 1}},      // dusk
+    {{0.08f, 0.1f, 0.25f, 1}, {0.25f, 0.25f, 0.45f, 1}, {0.15f, 0.18f, 0.3f, 1}, {0.22f, 0.28f, 0.32f, 1}, {0.12f, 0.12f, 0.16f, 1}}, // night
+};
+
+color mix_colour(color a, color b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1}; }
+
+// A battle field as the play screen lays it out: sky to 29% of the height, hills, the ground the
+// castle stands on down to 46%, and below it the gate's floor. Other backgrounds are a gradient.
+void draw_background(art_image& img, const sprite_look& look) {
+    const int n = look.numbers.empty() ? 0 : look.numbers.front();
+    const float w = width_of(img), h = height_of(img);
+    const bool field = has_word(words_of(look.base), {"main"});
+    const field_colours& f = fields[static_cast<std::size_t>(field ? std::clamp(n, 0, 4) : 4)];
+    const float ground_top = field ? 0.29f : 0.7f, floor_top = field ? 0.46f : 1.1f;
+    for (int y = 0; y < img.height; ++y) {
+        const float t = static_cast<float>(y) / std::max(1.0f, h - 1);
+        color c;
+        if (t < ground_top) c = mix_colour(f.sky_top, f.sky_low, t / ground_top);
+        else if (t < floor_top) c = mix_colour(f.ground, shade(f.ground, 0.8f), (t - ground_top) / (floor_top - ground_top));
+        else c = mix_colour(f.floor, shade(f.floor, 0.6f), (t - floor_top) / (1 - floor_top));
+        for (int x = 0; x < img.width; ++x) blend(img, x, y, c, 1);
+    }
+    const float freq = 1.5f + static_cast<float>(n % 3) * 0.5f;
+    fill(img, 0, h * (ground_top - 0.08f), w, h * ground_top + 1, f.hills, [=](float x, float y) {
+        return (h * (ground_top - 0.035f) + std::sin(x / w * 6.2831853f * freq + static_cast<float>(n)) * h * 0.025f) - y;
+    });
+    if (field) {
+        // The gate's floor: a row of flagstones under the line.
+        const float stone = w / 9;
+        for (int row = 0; row < 9; ++row)
+            for (int k = 0; k <= 9; ++k) {
+                const float y0 = h * floor_top + static_cast<float>(row) * stone * 1.2f, x0 = static_cast<float>(k) * stone - static_cast<float>(row % 2) * stone * 0.5f;
+                round_rect(img, x0 + 2, y0 + 2, x0 + stone - 2, y0 + stone * 1.2f - 2, stone * 0.1f, {1, 1, 1, 0.035f});
+            }
+    }
+}
+
+void draw_panel(art_image& img, const sprite_look& look) {
+    const float w = width_of(img), h = height_of(img);
+    const float s = std::min(w, h), rim = std::max(1.5f, s * 0.025f);
+    round_rect(img, 0, 0, w, h, s * 0.12f, ink_dark);
+    round_rect(img, rim, rim, w - rim, h - rim, s * 0.1f, look.tint);
+    round_rect(img, rim * 3, rim * 3, w - rim * 3, h * 0.35f, s * 0.06f, lighten(look.tint, 0.2f));
+}
+
 
 }  // namespace
 
@@ -443,40 +435,19 @@ std::uint64_t name_hash(std::string_view text) {
     return h;
 }
 
-void draw_label(art_image& img, std::string_view text, float centre_x, float centre_y, int px, color ink, color outline) {
-    if (text.empty() || px <= 0) return;
-    const int w = static_cast<int>(text.size()) * 6 * px - px;
-    const int x0 = static_cast<int>(std::lround(centre_x)) - w / 2;
-    const int y0 = static_cast<int>(std::lround(centre_y)) - 7 * px / 2;
-    const int o = std::max(1, px / 2);
-    for (int dy = -o; dy <= o; dy += o)
-        for (int dx = -o; dx <= o; dx += o)
-            if (dx != 0 || dy != 0) block_text(img, text, x0 + dx, y0 + dy, px, outline);
-    block_text(img, text, x0, y0, px, ink);
-}
-
 sprite_look look_of(std::string_view name) {
     sprite_look look;
     const auto words = split_words(name, look.numbers);
     for (const auto& w : words) look.base += (look.base.empty() ? "" : "_") + w;
     const int n = look.numbers.empty() ? 0 : look.numbers.front();
-    // Words other than the kind's own, for the label.
-    auto label_words = [&](std::initializer_list<std::string_view> drop, std::size_t max_len) {
-        std::string out;
-        for (const auto& w : words) {
-            if (std::find(drop.begin(), drop.end(), w) != drop.end()) continue;
-            out += (out.empty() ? "" : " ") + w;
-        }
-        return upper(out, max_len);
-    };
 
     if (has_word(words, {"white", "blank", "solid", "pixel", "square"})) look.kind = art_kind::solid;
     else if (has_word(words, {"btn", "button"})) look.kind = art_kind::button;
     else if (has_word(words, {"star", "stars"})) look.kind = art_kind::stars;
     else if (has_word(words, {"castle"})) look.kind = art_kind::castle;
     else if (has_word(words, {"monster", "thumb", "thum", "mon"})) look.kind = art_kind::creature;
+    else if (has_word(words, {"coin", "gold", "gem", "mana", "soul", "diamond", "scroll", "ticket", "box", "chest"})) look.kind = art_kind::coin;
     else if (has_word(words, {"icon"})) look.kind = art_kind::icon;
-    else if (has_word(words, {"coin", "gold", "gem", "mana", "soul", "diamond"})) look.kind = art_kind::coin;
     else if (has_word(words, {"bar", "gauge", "hp", "line"})) look.kind = art_kind::bar;
     else if (has_word(words, {"bg", "background"})) look.kind = art_kind::background;
 
@@ -484,137 +455,55 @@ sprite_look look_of(std::string_view name) {
     const float base_hue = static_cast<float>(name_hash(look.base) % 360);
     const float hue = base_hue + 137.508f * static_cast<float>(n);
     switch (look.kind) {
-        case art_kind::creature:
-            look.tint = hsv(hue, 0.55f + 0.1f * static_cast<float>(n % 3), 0.85f);
-            look.label = n > 0 ? std::to_string(n) : std::string();
-            break;
-        case art_kind::stars:
-            look.tint = star_colour(n >= 1 && n <= 5 ? n : 5);
-            look.label = std::to_string(n);
-            break;
-        case art_kind::castle:
-            look.tint = hsv(base_hue + 61.0f * static_cast<float>(n), 0.25f, 0.75f);
-            look.label = std::to_string(n);
-            break;
-        case art_kind::button:
-            look.tint = hsv(hue, 0.6f, 0.8f);
-            look.label = label_words({"btn", "button"}, 10);
-            if (look.label.empty() && n > 0) look.label = std::to_string(n);
-            else if (n > 0) look.label += " " + std::to_string(n);
-            break;
-        case art_kind::icon: {
-            look.tint = hsv(hue, 0.65f, 0.8f);
-            std::string l = label_words({"icon"}, 3);
-            if (n > 0) l = upper(l, 1) + std::to_string(n);
-            look.label = l;
-            break;
-        }
+        case art_kind::creature: look.tint = hsv(hue, 0.55f + 0.1f * static_cast<float>(n % 3), 0.85f); break;
+        case art_kind::stars: look.tint = star_colour(n >= 1 && n <= 5 ? n : 5); break;
+        case art_kind::castle: look.tint = hsv(base_hue + 61.0f * static_cast<float>(n), 0.25f, 0.75f); break;
+        case art_kind::button: look.tint = hsv(hue, 0.6f, 0.75f); break;
+        case art_kind::icon: look.tint = hsv(hue, 0.65f, 0.8f); break;
         case art_kind::coin: {
             const bool gold = has_word(words, {"gold", "coin"});
-            look.tint = gold ? color{1, 0.78f, 0.15f, 1} : hsv(hue, 0.7f, 0.9f);
-            look.label = n > 0 ? std::to_string(n) : upper(words.empty() ? "" : words.front(), 1);
+            const bool mana = has_word(words, {"mana", "soul"});
+            look.tint = gold ? color{1, 0.78f, 0.15f, 1} : mana ? color{0.3f, 0.75f, 1, 1} : hsv(hue, 0.7f, 0.9f);
             break;
         }
-        case art_kind::bar:
-            look.tint = hsv(hue, 0.65f, 0.85f);
-            break;
-        case art_kind::background:
-            look.tint = hsv(hue, 0.35f, 0.55f);
-            look.label = upper(look.base, 16) + (n > 0 ? " " + std::to_string(n) : "");
-            break;
-        case art_kind::solid:
-            look.tint = white;
-            break;
-        case art_kind::panel:
-            look.tint = hsv(hue, 0.45f, 0.7f);
-            look.label = upper(look.base, 8) + (n > 0 ? "\n" + std::to_string(n) : "");
-            break;
+        case art_kind::bar: look.tint = hsv(hue, 0.08f, 1); break;   // near white: the image's colour tints it
+        case art_kind::background: look.tint = hsv(hue, 0.35f, 0.55f); break;
+        case art_kind::solid: look.tint = white; break;
+        case art_kind::panel: look.tint = hsv(hue, 0.45f, 0.45f); break;
     }
     return look;
 }
 
-art_image draw_sprite(std::string_view name, bool mirrored) {
+art_image draw_sprite(std::string_view name, int width, int height, bool mirrored) {
     const sprite_look look = look_of(name);
-    art_image img = sized_for(look);
-    label_list labels;
+    art_image img = blank(std::max(1, width), std::max(1, height));
     switch (look.kind) {
-        case art_kind::creature: draw_creature(img, look, labels); break;
-        case art_kind::stars: draw_stars(img, look, labels); break;
-        case art_kind::castle: draw_castle(img, look, labels); break;
-        case art_kind::button: draw_button(img, look, labels); break;
-        case art_kind::icon: draw_icon(img, look, labels); break;
-        case art_kind::coin: draw_coin(img, look, labels); break;
-        case art_kind::bar: draw_bar(img, look, labels); break;
-        case art_kind::background: draw_background(img, look, labels); break;
-        case art_kind::solid: rect_fill(img, 0, 0, 8, 8, white); break;
-        case art_kind::panel: draw_panel(img, look, labels); break;
+        case art_kind::creature: draw_creature(img, look); break;
+        case art_kind::stars: draw_stars(img, look); break;
+        case art_kind::castle: draw_castle(img, look); break;
+        case art_kind::button: draw_button(img, look); break;
+        case art_kind::icon: draw_icon(img, look); break;
+        case art_kind::coin: draw_coin(img, look); break;
+        case art_kind::bar: draw_bar(img, look); break;
+        case art_kind::background: draw_background(img, look); break;
+        case art_kind::solid: rect_fill(img, 0, 0, width_of(img), height_of(img), white); break;
+        case art_kind::panel: draw_panel(img, look); break;
     }
-    if (mirrored) img = mirror(img);
-    write_labels(img, labels, mirrored);
-    return img;
+    return mirrored ? mirror(img) : img;
 }
 
-art_image draw_figure(std::string_view skin, bool mirrored) {
-    art_image img = blank(static_cast<int>(figure_natural_size.x), static_cast<int>(figure_natural_size.y));
-    const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+art_image draw_sprite(std::string_view name, bool mirrored) {
+    const vec2 size = natural_size(name);
+    return draw_sprite(name, static_cast<int>(size.x), static_cast<int>(size.y), mirrored);
+}
+
+art_image draw_figure(std::string_view skin, int width, int height, bool mirrored) {
+    art_image img = blank(std::max(1, width), std::max(1, height));
     const std::uint64_t hash = name_hash(skin);
-    const color body = hsv(static_cast<float>(hash % 360), 0.6f, 0.8f);
-    const color limb = shade(body, 0.7f);
-    // Legs, arms, body, head.
-    line(img, w * 0.4f, h * 0.68f, w * 0.34f, h * 0.95f, 16, ink_dark);
-    line(img, w * 0.6f, h * 0.68f, w * 0.66f, h * 0.95f, 16, ink_dark);
-    line(img, w * 0.4f, h * 0.68f, w * 0.34f, h * 0.95f, 11, limb);
-    line(img, w * 0.6f, h * 0.68f, w * 0.66f, h * 0.95f, 11, limb);
-    line(img, w * 0.26f, h * 0.4f, w * 0.1f, h * 0.62f, 15, ink_dark);
-    line(img, w * 0.74f, h * 0.4f, w * 0.9f, h * 0.62f, 15, ink_dark);
-    line(img, w * 0.26f, h * 0.4f, w * 0.1f, h * 0.62f, 10, limb);
-    line(img, w * 0.74f, h * 0.4f, w * 0.9f, h * 0.62f, 10, limb);
-    round_rect(img, w * 0.2f, h * 0.32f, w * 0.8f, h * 0.74f, w * 0.14f, ink_dark);
-    round_rect(img, w * 0.2f + 3, h * 0.32f + 3, w * 0.8f - 3, h * 0.74f - 3, w * 0.12f, body);
-    circle(img, w * 0.5f, h * 0.19f, w * 0.17f, ink_dark);
-    circle(img, w * 0.5f, h * 0.19f, w * 0.15f, lighten(body, 0.3f));
-    // A mark that differs by skin: horns, a crest or a halo.
-    switch (hash / 360 % 3) {
-        case 0:
-            polygon(img, {{w * 0.38f, h * 0.1f}, {w * 0.32f, h * 0.0f}, {w * 0.45f, h * 0.07f}}, ink_dark);
-            polygon(img, {{w * 0.62f, h * 0.1f}, {w * 0.68f, h * 0.0f}, {w * 0.55f, h * 0.07f}}, ink_dark);
-            break;
-        case 1: polygon(img, {{w * 0.42f, h * 0.06f}, {w * 0.5f, h * 0.0f}, {w * 0.58f, h * 0.06f}}, {1, 0.85f, 0.2f, 1}); break;
-        default: line(img, w * 0.36f, h * 0.03f, w * 0.64f, h * 0.03f, 4, {1, 0.95f, 0.5f, 1}); break;
-    }
-    for (float side : {-1.0f, 1.0f}) circle(img, w * 0.5f + side * w * 0.06f, h * 0.18f, w * 0.025f, ink_dark);
-    // A weapon in the right hand shows which way the figure faces.
-    line(img, w * 0.9f, h * 0.62f, w * 0.97f, h * 0.3f, 6, ink_dark);
-    line(img, w * 0.9f, h * 0.62f, w * 0.97f, h * 0.3f, 3, {0.85f, 0.85f, 0.9f, 1});
-    if (mirrored) img = mirror(img);
-    // The skin's name on a dark band across the body.
-    const std::string label = upper(skin, 8);
-    const int px = std::clamp(static_cast<int>((w * 0.9f) / (6.0f * static_cast<float>(std::max<std::size_t>(1, label.size())))), 1, 4);
-    if (!label.empty()) {
-        const float band = static_cast<float>(px * 7 + 8);
-        round_rect(img, w * 0.03f, h * 0.53f - band / 2, w * 0.97f, h * 0.53f + band / 2, 4, {0, 0, 0, 0.7f});
-        draw_label(img, label, w * 0.5f, h * 0.53f, px, white, ink_dark);
-    }
-    return img;
-}
-
-art_image halve(const art_image& img) {
-    art_image out = blank(std::max(1, img.width / 2), std::max(1, img.height / 2));
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) {
-            float sum[4] = {0, 0, 0, 0};
-            for (int dy = 0; dy < 2; ++dy)
-                for (int dx = 0; dx < 2; ++dx) {
-                    const int sx = std::min(img.width - 1, x * 2 + dx), sy = std::min(img.height - 1, y * 2 + dy);
-                    const std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(sy) * static_cast<std::size_t>(img.width) + static_cast<std::size_t>(sx)) * 4];
-                    const float a = p[3] / 255.0f;
-                    sum[0] += p[0] * a, sum[1] += p[1] * a, sum[2] += p[2] * a, sum[3] += a;
-                }
-            std::uint8_t* q = &out.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(x)) * 4];
-            for (int c = 0; c < 3; ++c) q[c] = sum[3] > 0 ? static_cast<std::uint8_t>(std::lround(sum[c] / sum[3])) : 0;
-            q[3] = static_cast<std::uint8_t>(std::lround(sum[3] / 4 * 255.0f));
-        }
-    return out;
+    const float w = width_of(img), h = height_of(img);
+    draw_creature_at(img, w * 0.5f, h * 0.55f, std::min(w, h) * 0.36f, static_cast<int>(hash % 997),
+                     hsv(static_cast<float>(hash % 360), 0.6f, 0.8f));
+    return mirrored ? mirror(img) : img;
 }
 
 art_image mirror(const art_image& img) {
@@ -628,15 +517,17 @@ art_image mirror(const art_image& img) {
 }
 
 vec2 natural_size(std::string_view name) {
+    // World sprites take their size from these and their scale: a castle at scale 3 is 200 pixels
+    // across on the 1080 x 1920 canvas, a background at 9 x 16 covers it, a coin at 0.35 is 56.
     switch (look_of(name).kind) {
         case art_kind::creature: return {200, 200};
         case art_kind::stars: return {160, 48};
-        case art_kind::castle: return {400, 400};
+        case art_kind::castle: return {56, 56};
         case art_kind::button: return {200, 80};
         case art_kind::icon: return {96, 96};
-        case art_kind::coin: return {64, 64};
+        case art_kind::coin: return {160, 160};
         case art_kind::bar: return {200, 40};
-        case art_kind::background: return {1080, 1920};
+        case art_kind::background: return {120, 120};
         case art_kind::solid: return {100, 100};
         case art_kind::panel: break;
     }

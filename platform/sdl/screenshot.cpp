@@ -1,5 +1,6 @@
 // Screenshots without a display: the frame is drawn by SDL's software renderer into a surface.
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "platform/preference_store.h"
@@ -12,9 +13,6 @@ namespace grim {
 
 namespace {
 
-constexpr int shot_width = 540;
-constexpr int shot_height = 960;
-
 bool has_display() {
 #if defined(__linux__) && !defined(__ANDROID__)
     const char* x = std::getenv("DISPLAY");
@@ -25,9 +23,8 @@ bool has_display() {
 #endif
 }
 
-}  // namespace
-
-bool desktop_screenshot(engine& e, const std::string& file, std::string& error) {
+bool draw_screenshot(engine& e, const std::string& file, int shot_width, int shot_height,
+                     const std::shared_ptr<const sdl::art_book>& art, std::string& error) {
     SDL_SetMainReady();
     bool started_video = false;
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
@@ -42,7 +39,7 @@ bool desktop_screenshot(engine& e, const std::string& file, std::string& error) 
         error = std::string("no software renderer: ") + SDL_GetError();
     } else {
         {
-            sdl::frame_renderer frame(renderer, e.log().sink());
+            sdl::frame_renderer frame(renderer, e.log().sink(), art);
             frame.set_language(e.store().get_string("LANGUAGE_STRING"));
             frame.draw(e, shot_width, shot_height);
             SDL_RenderFlush(renderer);
@@ -69,6 +66,20 @@ bool desktop_screenshot(engine& e, const std::string& file, std::string& error) 
     if (surface != nullptr) SDL_FreeSurface(surface);
     if (started_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return ok;
+}
+
+}  // namespace
+
+screenshot_function desktop_screenshots(const std::string& asset_dir) {
+    auto art = std::make_shared<std::shared_ptr<const sdl::art_book>>();
+    return [asset_dir, art](engine& e, const std::string& file, int width, int height, std::string& error) {
+        if (width < 16 || height < 16 || width > 4096 || height > 4096) {
+            error = "a picture is 16 to 4096 pixels a side";
+            return false;
+        }
+        if (!*art) *art = sdl::art_book::load(asset_dir, sdl::art_book::default_icon_set_file(), e.log().sink());
+        return draw_screenshot(e, file, width, height, *art, error);
+    };
 }
 
 }  // namespace grim

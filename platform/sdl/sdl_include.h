@@ -4,4 +4,5 @@
 #define SDL_MAIN_HANDLED
 #endif
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_ttf.h>

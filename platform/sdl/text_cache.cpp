@@ -25,6 +25,42 @@ SDL_Color unpack(std::uint32_t v) {
     return {static_cast<Uint8>(v >> 24), static_cast<Uint8>(v >> 16), static_cast<Uint8>(v >> 8), static_cast<Uint8>(v)};
 }
 
+// The text on a copy `edge` pixels larger on each side, over its letters' shape grown by `edge`
+// in the outline's colour, so that it reads on any background.
+SDL_Surface* with_outline(SDL_Surface* text, int edge, SDL_Color ink) {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, text->w + 2 * edge, text->h + 2 * edge, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out == nullptr) return nullptr;
+    SDL_LockSurface(text);
+    SDL_LockSurface(out);
+    const auto alpha_at = [&](int x, int y) -> int {
+        if (x < 0 || y < 0 || x >= text->w || y >= text->h) return 0;
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(text->pixels) + static_cast<std::ptrdiff_t>(y) * text->pitch);
+        return static_cast<int>(row[x] >> 24);
+    };
+    std::vector<std::pair<int, int>> disc;
+    for (int dy = -edge; dy <= edge; ++dy)
+        for (int dx = -edge; dx <= edge; ++dx)
+            if (dx * dx + dy * dy <= edge * edge + edge) disc.emplace_back(dx, dy);
+    for (int y = 0; y < out->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch);
+        for (int x = 0; x < out->w; ++x) {
+            int a = 0;
+            for (const auto& [dx, dy] : disc) {
+                a = std::max(a, alpha_at(x - edge + dx, y - edge + dy));
+                if (a == 255) break;
+            }
+            a = a * ink.a / 255;
+            row[x] = static_cast<Uint32>(a) << 24 | static_cast<Uint32>(ink.r) << 16 | static_cast<Uint32>(ink.g) << 8 | ink.b;
+        }
+    }
+    SDL_UnlockSurface(out);
+    SDL_UnlockSurface(text);
+    SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_BLEND);
+    SDL_Rect at{edge, edge, text->w, text->h};
+    SDL_BlitSurface(text, nullptr, out, &at);
+    return out;
+}
+
 std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
     h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
     return h;
@@ -156,6 +192,7 @@ const text_texture& text_cache::get(const text_request& r) {
     params = mix(params, float_bits(r.box_height));
     params = mix(params, float_bits(r.scale * 64));
     params = mix(params, static_cast<std::uint64_t>(primary));
+    params = mix(params, pack(r.outline));
     const std::uint64_t key = mix(name_hash(r.text), params);
 
     auto it = entries_.find(key);
@@ -288,10 +325,17 @@ text_texture text_cache::render(const text_request& r, font_face primary) {
             x += sg.width;
         }
     }
+    if (r.outline.a > 0) {
+        const int edge = std::clamp(px / 10, 1, 8);
+        if (SDL_Surface* framed = with_outline(surface, edge, unpack(pack(r.outline)))) {
+            SDL_FreeSurface(surface);
+            surface = framed;
+        }
+    }
     text_texture out;
     out.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    out.width = width;
-    out.height = height;
+    out.width = surface->w;
+    out.height = surface->h;
     SDL_FreeSurface(surface);
     if (out.texture != nullptr) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
     return out;

@@ -46,6 +46,7 @@ struct text_request {
     float box_width = 0;          // pixels
     float box_height = 0;
     float scale = 1;              // pixels per canvas unit
+    color outline{0, 0, 0, 0};    // an edge around the letters, about a tenth of their size (alpha 0: none)
 };
 
 struct text_texture {

@@ -108,6 +108,8 @@ TEST_F(driver_test, failures_name_the_line) {
         {"frames 1\nquit please\n", 2, "line 2: quit takes nothing after it, got 'please'"},
         {"buttons all\n", 2, "line 1: buttons takes nothing after it"},
         {"back 2\n", 2, "line 1: back takes nothing after it"},
+        {"screenshot a.png 12x9000\n", 2, "line 1: expected a picture size WIDTHxHEIGHT of 16 to 4096 pixels, got '12x9000'"},
+        {"screenshot a.png large\n", 2, "line 1: expected a picture size WIDTHxHEIGHT of 16 to 4096 pixels, got 'large'"},
     };
     for (const row& r : rows) {
         err.str("");

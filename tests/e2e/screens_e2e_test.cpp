@@ -66,5 +66,15 @@ TEST(screens_e2e, the_skill_screen_in_english_and_korean) {
     }
 }
 
+// The battle at the canvas's full size: numbers over the castle, a castle falling, coins on their
+// way, the boss fight and a pop-up; the script checks the speed button's text and where the battle
+// stands at each picture.
+TEST(screens_e2e, the_battle_moments_at_full_size) {
+    const auto out = draw_screens("battle_screens.txt", "ENGLISH",
+                                  {"battle_1_numbers.png", "battle_2_castle_falling.png", "battle_3_coins_flying.png",
+                                   "battle_4_boss.png", "battle_5_pop_up.png"});
+    if (!out) GTEST_SKIP() << "this machine cannot draw";
+}
+
 }  // namespace
 }  // namespace grim

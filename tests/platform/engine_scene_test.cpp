@@ -115,12 +115,17 @@ TEST_F(scene_test, fields_bind_by_name_and_families_repeat) {
                     "components": [{"type": "probe", "label": "label", "timerset": "{i} / 2",
                                     "count": "{i}", "address": "slot-{i}",
                                     "sprite_img": {"list": "star", "count": 6}}]}},
+        {"name": "stars", "components": [{"type": "probe", "sprite_img": [null, "star_1"]}]},
         {"repeat": {"var": "n", "values": ["gold", "mana"]},
          "object": {"name": "{n}_text", "components": [{"type": "ui_text", "text": "{n}"}]}},
         {"repeat": {"var": "row", "values": [{"n": 8, "row": 2}, {"n": 7, "row": 3}]},
          "object": {"name": "row_{n}", "pos": [0, "-163 * {row}"]}}]})");
     f.start();
     ASSERT_FALSE(f.eng().load_scene_now("s"));
+    // A null entry of a list is the blank sprite, which draws nothing ("no star").
+    const auto& stars = f.eng().find("stars")->get_component<probe>()->sprite_img;
+    ASSERT_EQ(stars.size(), 2u);
+    EXPECT_EQ(f.eng().assets().name_of(stars[0]), blank_sprite_name);
     auto* s3 = f.eng().find("slot_3")->get_component<probe>();
     EXPECT_EQ(s3->label, f.eng().find("label")->get_component<ui_text>());
     EXPECT_FLOAT_EQ(s3->timerset, 1.5f);

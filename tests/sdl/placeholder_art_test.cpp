@@ -1,4 +1,4 @@
-// The generated art tells the entries of each sprite list apart.
+// The generated art tells the entries of each sprite list apart, and writes nothing on them.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -14,34 +14,33 @@ struct kind_case {
     const char* name;
     art_kind kind;
     std::vector<int> numbers;
-    const char* label;
 };
 // Test lists and failures show a case by its name, not by its bytes.
 void PrintTo(const kind_case& c, std::ostream* os) { *os << c.name; }
 
-class look_table : public ::testing::TestWithParam<kind_case> {};
+class sprite_kinds : public ::testing::TestWithParam<kind_case> {};
 
-TEST_P(look_table, reads_the_kind_and_the_entry_from_the_name) {
+TEST_P(sprite_kinds, read_the_kind_and_the_entry_from_the_name) {
     const kind_case& c = GetParam();
     const sprite_look look = look_of(c.name);
     EXPECT_EQ(look.kind, c.kind) << c.name;
     EXPECT_EQ(look.numbers, c.numbers) << c.name;
-    EXPECT_EQ(look.label, c.label) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    names, look_table,
-    ::testing::Values(kind_case{"monster_thumb_12", art_kind::creature, {12}, "12"},
-                      kind_case{"star_3", art_kind::stars, {3}, "3"},
-                      kind_case{"castle_2_hit_1", art_kind::castle, {2, 1}, "2"},
-                      kind_case{"btn_shop", art_kind::button, {}, "SHOP"},
-                      kind_case{"btn_menu_4", art_kind::button, {4}, "MENU 4"},
-                      kind_case{"icon_skill_3", art_kind::icon, {3}, "S3"},
-                      kind_case{"coin_gold", art_kind::coin, {}, "C"},
-                      kind_case{"hp_bar", art_kind::bar, {}, ""},
-                      kind_case{"bg_main_2", art_kind::background, {2}, "BG MAIN 2"},
-                      kind_case{"white", art_kind::solid, {}, ""},
-                      kind_case{"tower_floor_9", art_kind::panel, {9}, "TOWER FL\n9"}),
+    names, sprite_kinds,
+    ::testing::Values(kind_case{"monster_thumb_12", art_kind::creature, {12}},
+                      kind_case{"star_3", art_kind::stars, {3}},
+                      kind_case{"castle_2_10", art_kind::castle, {2, 10}},
+                      kind_case{"btn_shop", art_kind::button, {}},
+                      kind_case{"btn_menu_4", art_kind::button, {4}},
+                      kind_case{"icon_skill_3", art_kind::icon, {3}},
+                      kind_case{"coin_gold", art_kind::coin, {}},
+                      kind_case{"icon_scroll", art_kind::coin, {}},
+                      kind_case{"hp_bar", art_kind::bar, {}},
+                      kind_case{"bg_main_2", art_kind::background, {2}},
+                      kind_case{"white", art_kind::solid, {}},
+                      kind_case{"tower_floor_9", art_kind::panel, {9}}),
     [](const ::testing::TestParamInfo<kind_case>& i) { return std::string(i.param.name); });
 
 std::vector<std::vector<std::uint8_t>> images(const std::string& base, int from, int to, const std::string& tail = "") {
@@ -60,21 +59,22 @@ bool all_differ(const std::vector<std::vector<std::uint8_t>>& imgs) {
 TEST(placeholder_art, every_entry_of_a_list_looks_different) {
     EXPECT_TRUE(all_differ(images("monster_thumb_", 1, 55)));
     EXPECT_TRUE(all_differ(images("star_", 1, 5)));
-    EXPECT_TRUE(all_differ(images("castle_", 1, 12)));
-    EXPECT_TRUE(all_differ({draw_sprite("castle_4").rgba, draw_sprite("castle_4_hit_1").rgba,
-                            draw_sprite("castle_4_hit_2").rgba, draw_sprite("castle_4_hit_3").rgba}));
-    EXPECT_TRUE(all_differ({draw_sprite("btn_shop").rgba, draw_sprite("btn_map").rgba, draw_sprite("btn_skill").rgba}));
-    EXPECT_TRUE(all_differ({draw_figure("werwolf").rgba, draw_figure("balrog").rgba, draw_figure("6_1").rgba}));
+    EXPECT_TRUE(all_differ(images("castle_", 1, 6, "_1")));
+    EXPECT_TRUE(all_differ({draw_sprite("castle_4_1").rgba, draw_sprite("castle_4_10").rgba, draw_sprite("castle_4_hit_1").rgba,
+                            draw_sprite("castle_4_hit_2").rgba}));
+    EXPECT_TRUE(all_differ(images("icon_skill_", 1, 7)));
+    EXPECT_TRUE(all_differ({draw_sprite("icon_gold").rgba, draw_sprite("icon_gem").rgba, draw_sprite("icon_mana").rgba,
+                            draw_sprite("icon_scroll").rgba, draw_sprite("icon_ticket").rgba}));
+    EXPECT_TRUE(all_differ({draw_figure("werwolf", 100, 100).rgba, draw_figure("balrog", 100, 100).rgba,
+                            draw_figure("6_1", 100, 100).rgba}));
 }
 
-TEST(placeholder_art, a_mirrored_copy_turns_the_picture_but_not_its_writing) {
-    // Mirroring twice is the identity, so a mirrored copy that kept its label readable differs
-    // from the plain mirror of the plain copy exactly where the label is.
-    for (const char* name : {"monster_thumb_41", "castle_3_hit_2"}) {
-        const art_image plain = draw_sprite(name), turned = draw_sprite(name, true);
-        EXPECT_NE(turned.rgba, plain.rgba) << name;
-        EXPECT_NE(turned.rgba, mirror(plain).rgba) << name;
-        EXPECT_EQ(mirror(mirror(plain)).rgba, plain.rgba) << name;
+TEST(placeholder_art, shapes_are_drawn_at_the_size_asked) {
+    for (const char* name : {"monster_thumb_7", "star_4", "castle_2_3", "btn_ok", "bg_main_1"}) {
+        const art_image small = draw_sprite(name, 30, 20), large = draw_sprite(name, 300, 200);
+        EXPECT_EQ(small.width, 30) << name;
+        EXPECT_EQ(large.height, 200) << name;
+        EXPECT_EQ(large.rgba.size(), 300u * 200u * 4u) << name;
     }
 }
 

@@ -42,7 +42,7 @@ protected:
         surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);   // as screenshots use
         renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
         if (renderer == nullptr) GTEST_SKIP() << "no software renderer: " << SDL_GetError();
-        frame = std::make_unique<frame_renderer>(renderer, log, std::move(font));
+        frame = std::make_unique<frame_renderer>(renderer, log, nullptr, std::move(font));
     }
     void load(const std::string& objects) {
         fx.scenes.add("s", R"({"objects": [)" + objects + "]}");
@@ -116,6 +116,35 @@ TEST_F(render_fixture, fill_amounts_show_part_of_the_image) {
     EXPECT_TRUE(is(pixel(230, 760), 255, 255, 255));
     EXPECT_TRUE(is(pixel(310, 760), 0, 0, 0));
     EXPECT_TRUE(is(pixel(230, 700), 0, 0, 0));
+}
+
+TEST_F(render_fixture, a_blank_list_entry_draws_nothing_and_an_image_without_a_sprite_is_a_plain_colour) {
+    open(540, 960);
+    load(R"({"name": "canvas", "components": [{"type": "ui_canvas"}], "children": [
+              {"name": "blank", "pos": [-270, 0], "size": [200, 200], "components": [{"type": "ui_image", "sprite": "none", "color": [1, 0, 0, 1]}]},
+              {"name": "plain", "pos": [270, 0], "size": [200, 200], "components": [{"type": "ui_image", "color": [1, 0, 0, 1]}]}]})");
+    draw();
+    EXPECT_TRUE(is(pixel(135, 480), 0, 0, 0));
+    EXPECT_TRUE(is(pixel(405, 480), 255, 0, 0));
+}
+
+TEST_F(render_fixture, an_outline_frames_the_letters_in_its_colour) {
+    open(540, 960);
+    if (!frame->texts().has_font()) GTEST_SKIP() << "the Noto CJK font is not installed";
+    load(R"({"name": "canvas", "components": [{"type": "ui_canvas"}], "children": [
+              {"name": "back", "size": [1080, 400], "components": [{"type": "ui_image", "color": [1, 1, 1, 1]}]},
+              {"name": "t", "size": [1000, 200], "components": [{"type": "ui_text", "text": "88", "font_size": 120}]}]})");
+    auto dark = [&] {
+        int n = 0;
+        for (int x = 0; x < 540; ++x)
+            for (int y = 430; y < 530; ++y) n += pixel(x, y).r < 60 ? 1 : 0;
+        return n;
+    };
+    draw();
+    EXPECT_EQ(dark(), 0);   // white on white
+    fx.eng().find("t")->get_component<ui_text>()->outline = {0, 0, 0, 1};
+    draw();
+    EXPECT_GT(dark(), 300);
 }
 
 TEST_F(render_fixture, an_unchanged_text_is_not_rendered_again) {

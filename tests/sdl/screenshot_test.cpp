@@ -24,7 +24,7 @@ int run_script(const std::string& scene_dir, const std::string& first_scene, con
     headless_host host(registry, std::move(o));
     driver_options d;
     d.first_scene = first_scene;
-    d.screenshot = desktop_screenshot;
+    d.screenshot = desktop_screenshots(GRIM_ASSET_DIR);
     std::istringstream in(script);
     std::ostringstream out, errors;
     const int code = run_driver(host, in, out, errors, d);
@@ -32,12 +32,12 @@ int run_script(const std::string& scene_dir, const std::string& first_scene, con
     return code;
 }
 
-// The picture is 540 x 960 and shows something: many colours, and not one colour filling it.
-void expect_a_picture(const std::string& file) {
+// The picture has the size asked and shows something: many colours, and not one colour filling it.
+void expect_a_picture(const std::string& file, int width = 540, int height = 960) {
     ASSERT_TRUE(std::filesystem::exists(file)) << file;
     const decoded png = read_png(file_bytes(file));
-    ASSERT_EQ(png.width, 540);
-    ASSERT_EQ(png.height, 960);
+    ASSERT_EQ(png.width, width);
+    ASSERT_EQ(png.height, height);
     std::set<std::uint32_t> colours;
     for (std::size_t i = 0; i + 3 < png.rgba.size(); i += 4 * 7)
         colours.insert(static_cast<std::uint32_t>(png.rgba[i]) << 16 | static_cast<std::uint32_t>(png.rgba[i + 1]) << 8 | png.rgba[i + 2]);
@@ -49,14 +49,22 @@ std::string shot_dir() {
     return GRIM_SHOT_DIR;
 }
 
-TEST(screenshot, the_demo_scene_draws_every_kind_of_element) {
-    const std::string file = shot_dir() + "/sdl_demo.png";
-    std::filesystem::remove(file);
-    std::string err;
-    const int code = run_script(std::string(GRIM_SDL_TEST_DIR) + "/scenes", "sdl_demo", "frames 20\nscreenshot " + file + "\n", err);
-    if (code != 0 && err.find("software renderer") != std::string::npos) GTEST_SKIP() << err;
-    ASSERT_EQ(code, 0) << err;
-    expect_a_picture(file);
+TEST(screenshot, the_demo_scene_draws_every_kind_of_element_at_the_window_size_or_the_size_asked) {
+    struct shot {
+        const char* name;
+        const char* size;
+        int width, height;
+    };
+    for (const shot& c : {shot{"sdl_demo.png", "", 540, 960}, shot{"sdl_demo_full.png", " 1080x1920", 1080, 1920}}) {
+        const std::string file = shot_dir() + "/" + c.name;
+        std::filesystem::remove(file);
+        std::string err;
+        const int code = run_script(std::string(GRIM_SDL_TEST_DIR) + "/scenes", "sdl_demo",
+                                    "frames 20\nscreenshot " + file + c.size + "\n", err);
+        if (code != 0 && err.find("software renderer") != std::string::npos) GTEST_SKIP() << err;
+        ASSERT_EQ(code, 0) << err;
+        expect_a_picture(file, c.width, c.height);
+    }
 }
 
 TEST(screenshot, the_loading_scene) {
