@@ -28,7 +28,5 @@ int run_desktop(component_registry& registry, const desktop_options& options);
 // read at the first picture and kept for the next.
 using screenshot_function = std::function<bool(engine&, const std::string& file, int width, int height, std::string& error)>;
 screenshot_function desktop_screenshots(const std::string& asset_dir);
-inline constexpr int screenshot_width = 540;
-inline constexpr int screenshot_height = 960;
 
 }  // namespace grim
