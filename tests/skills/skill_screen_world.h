@@ -27,10 +27,11 @@ struct skill_world : game_fixture {
         return screen();
     }
     ui_text& text(const std::string& name) { return get<ui_text>(name); }
-    // The name of the sprite an image shows; "" for none.
+    // The name of the sprite an image shows; "" for none or a blank entry of a list.
     std::string sprite_name(const std::string& image) {
         const sprite s = get<ui_image>(image).img;
-        return s ? eng().assets().name_of(s) : std::string();
+        if (!s || eng().assets().name_of(s) == blank_sprite_name) return std::string();
+        return eng().assets().name_of(s);
     }
     bool shown(const std::string& name) { return object(name).active_in_hierarchy(); }
     int level(int n) { return gm::skill_level[static_cast<std::size_t>(n - 1)]; }
