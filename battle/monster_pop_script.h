@@ -3,7 +3,8 @@
 // monster with its compare pop-up, and the slot panels.
 //
 // monster_pop_stats.cpp holds the formula (letters, team bonus, attack per hit, letter icons);
-// monster_pop_slots.cpp the pass, the panels, the two views and placement.
+// monster_pop_slots.cpp the pass, the panels, the two views and placement; slot_upgrades.cpp the
+// upgrades for gold, the lock level with its covers and the unlocks for gems.
 #include <array>
 #include <string>
 
@@ -94,6 +95,16 @@ public:
     ui_text* monster_change_pop_atk_right = nullptr;
     game_object* monster_change_pop_atk_icon_right = nullptr;
     ui_image* monster_change_pop_star_Image_right = nullptr;
+    // Upgrades and unlocks: the lock covers of slots 5 to 8 at index 0 to 3.
+    per_slot<ui_text> slot_upgrade_cost_text{};
+    std::array<game_object*, 4> slot_lock{};
+    ui_text* slot_7_unlock_cost_text = nullptr;
+    ui_text* slot_8_unlock_cost_text = nullptr;
+    game_object* slot_unlock_pop = nullptr;
+    ui_text* slot_lock_cost = nullptr;
+    game_object* hit_effect_obj = nullptr;
+    ui_image* hit_effect_Image = nullptr;
+    sprite_script* hit_effect_sprite_script = nullptr;
 
     // ---- Working state of the computation; overwritten by each slot ----
     int set_slot_select = 0;
@@ -119,6 +130,11 @@ public:
     wait_seconds wait_002{0.02f};
     wait_seconds wait_003{0.03f};
     float monster_upgrade_method_float = 0.5f;
+    std::array<decimal_number, slot_count> slot_upgrade_cost{};   // the next upgrade's gold, slot n at n - 1
+    int slot_unlock_chk_num = 0;                                  // the pop-up offers 1: slot 7, 2: slot 8
+    ui_text* select_no_gem_text = nullptr;
+    ui_image* select_monster_bg_white_Image = nullptr;
+    float hit_effect_y_pos = 0;
 
     void bind_fields(field_binder& b) override;
     void awake() override;
@@ -144,6 +160,16 @@ public:
     void slot_lock_chk();
     void upgrade_cost_set();
 
+    // ---- Upgrades and unlocks (buttons, and their animations) ----
+    void slot_upgrade_click(int n);
+    void slot_unlock(int n);
+    void slot_unlock_open();
+    void slot_unlock_pop_close();
+    void monster_up_cost_hide_chk();
+    routine upgrade_atk_text_ani(int n);
+    routine hit_effet_start(int n);
+    routine no_gem_ani_corou(int which);
+
     // ---- Placement (buttons) ----
     void slot_new_set_click(int n);
     void monster_change_pop_open(int n);
@@ -160,6 +186,7 @@ public:
     static bool slot_unlocked(int n);
 
 private:
+    void bind_upgrade_fields(field_binder& b);
     void apply_letters(const std::string& letters);
     void compute_power(int n);
 };

@@ -91,6 +91,7 @@ void monster_pop_script::bind_fields(field_binder& b) {
     b.component_ref("monster_change_pop_atk_right", monster_change_pop_atk_right);
     b.object("monster_change_pop_atk_icon_right", monster_change_pop_atk_icon_right);
     b.component_ref("monster_change_pop_star_Image_right", monster_change_pop_star_Image_right);
+    bind_upgrade_fields(b);
 }
 
 // The price colours and waits are ready before the saved game's first pass runs.
@@ -245,10 +246,6 @@ void monster_pop_script::monster_pop_close() {
     show(monster_pop_canvas, false);
     show(monster_change_pop, false);
 }
-
-// The lock covers and the upgrade prices belong to the upgrade screen.
-void monster_pop_script::slot_lock_chk() {}
-void monster_pop_script::upgrade_cost_set() {}
 
 // ---- Placement ----
 

@@ -32,6 +32,10 @@ void register_battle(component_registry& r) {
         .method("slot_new_set_click", &monster_pop_script::slot_new_set_click)
         .method("monster_change_pop_open", &monster_pop_script::monster_change_pop_open)
         .method("slot_change", &monster_pop_script::slot_change)
+        .method("slot_upgrade_click", &monster_pop_script::slot_upgrade_click)
+        .method("slot_unlock", &monster_pop_script::slot_unlock)
+        .method("slot_unlock_open", &monster_pop_script::slot_unlock_open)
+        .method("slot_unlock_pop_close", &monster_pop_script::slot_unlock_pop_close)
         .method("monster_change_pop_close", &monster_pop_script::monster_change_pop_close)
         .method("slot_detail_click", &monster_pop_script::slot_detail_click);
     // The castle, the damage numbers and the effects.

@@ -31,6 +31,7 @@ void game_manager_script::bind_fields(field_binder& b) {
     b.object("invasion_get_gold_obj", invasion_get_gold_obj);
     b.component_ref("invation_get_gold_text", invation_get_gold_text);
     screens.bind(b);
+    level_screen.bind(b);
     bind_time_fields(b);
 }
 
@@ -140,7 +141,5 @@ void game_manager_script::skill_9_act_chk() {
 void game_manager_script::monster_atk_start_set_singlton() {
     if (monster_set_monster_script != nullptr) monster_set_monster_script->monster_atk_start_set();
 }
-
-void game_manager_script::player_lv_set() {}
 
 }  // namespace grim

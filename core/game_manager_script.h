@@ -7,6 +7,7 @@
 
 #include "battle/monster_slot.h"
 #include "core/mode_screens.h"
+#include "core/player_state_screen.h"
 #include "platform/decimal_number.h"
 #include "platform/engine.h"
 #include "platform/geometry.h"
@@ -129,6 +130,7 @@ public:
     game_object* invasion_get_gold_obj = nullptr;
     ui_text* invation_get_gold_text = nullptr;
     mode_screens screens;   // what the mode switch moves and toggles
+    player_state_screen level_screen;   // the level, the gate's looks, the state pop-up, the class-up
 
     // Instance state.
     std::string game_close_time;
@@ -145,6 +147,20 @@ public:
     int all_act_speed_modify_count = 0;   // seconds on the sleep screen since the attacks restarted
     int auto_save_count = 0;              // seconds on the sleep screen since the last autosave
     bool class_up_start_bool = false;     // a class-up animation runs
+
+    // The player level and the state pop-up (core/player_level.cpp).
+    bool gate_ani_chk = false;            // the gate's flames are burning
+    int player_summon_rate_plus = 0;
+    std::int64_t skill_9_plus_int = 0;
+    std::int64_t skill_10_plus_int = 0;
+    std::string player_lv_bonus_string;
+    // The class-up's awards (core/class_up.cpp).
+    int slot_star_total = 0;
+    int slot_monter_plus = 0;
+    int atk_award_final = 0;
+    decimal_number gold_award_final = 0;
+    std::int64_t mana_award_final = 0;
+    int gem_award_final = 0;
 
     // Battle points, time away and the daily bonus (battle_points.cpp, offline_span.cpp, daily_bonus.cpp).
     ui_text* battle_point_time_text = nullptr;
@@ -251,8 +267,36 @@ public:
     void ad_show() {}
     void ad_hide() {}
 
-    // Filled by the screens that own them.
+    // The player level, its tier and the state pop-up (core/player_level.cpp).
     void player_lv_set();
+    routine gate_fire_ani_corou();
+    void player_state_pop_open();
+    void item_chk();
+    routine player_lv_ani_start();
+    void achieve_chk_monster_slot() {}
+    void achieve_chk_artifact(int /*num*/) {}
+    void achieve_chk_pvp(int /*num*/) {}
+    void achieve_chk_invasion(int /*num*/) {}
+    void achieve_chk_monster_high() {}
+    void achieve_chk() {}
+
+    // The class-up (core/class_up.cpp).
+    void class_up_pop_open();
+    void class_up_pop_close();
+    void player_class_up_btn_click();
+    routine player_class_up_ani_corou();
+    void gem_award_final_set();
+    void player_class_up_set();
+    routine class_up_award_set_corou();
+    // Raises award row 0 to 3 (attack, gold, mana, gems) into place.
+    routine class_up_set_up_ani(int row);
+    void class_up_end_ok_click();
+    routine class_up_end_corou();
+    routine class_up_award_set_hide_corou();
+    // The class-up section of the state pop-up, filled at each opening.
+    void class_up_offer_set();
+    // What a class-up now would pay, from the slots, the stage and the level as they stand.
+    void class_up_awards_compute();
     // After a boss falls: raises the best stage and stores it (the only writer of "GAME_STAGE_BEST").
     void game_stage_best_chk() {
         if (game_stage <= game_stage_best) return;

@@ -270,6 +270,7 @@ void game_manager_script::skill_pos_set_invasion() {
 }
 
 void game_manager_script::player_state_pop_close() {
+    if (level_screen.class_up_pop->active_self()) class_up_pop_close();
     sound_script::pop_sounds_play();
     game_state = "main";
     show(screens.player_state_pop_obj, false);

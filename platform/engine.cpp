@@ -7,6 +7,7 @@
 #include "platform/component_registry.h"
 #include <stdexcept>
 
+#include "platform/local_games_service.h"
 #include "platform/preference_store.h"
 #include "platform/scene_loader.h"
 #include "platform/world.h"
@@ -274,7 +275,9 @@ engine::engine(component_registry& registry, engine_services services)
       clock_(std::move(services.clock)),
       system_language_(std::move(services.system_language)),
       web_(services.web),
-      time_server_(std::move(services.time_server)) {
+      time_server_(std::move(services.time_server)),
+      local_games_(services.games != nullptr ? nullptr : std::make_unique<local_games_service>(store_)),
+      games_(services.games != nullptr ? services.games : local_games_.get()) {
 }
 
 engine::~engine() {

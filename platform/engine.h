@@ -19,6 +19,7 @@
 #include "platform/routine.h"
 #include "platform/store_handle.h"
 #include "platform/web.h"
+#include "platform/games_service.h"
 
 namespace grim {
 
@@ -252,6 +253,7 @@ struct engine_services {
     std::string system_language = "Unknown";  // the device's language, only logged by the game
     web_client* web = nullptr;             // optional: every GET fails at once when absent
     std::string time_server;               // the time server's address, a setting of the executable
+    games_service* games = nullptr;        // optional: a local service kept in the store when absent
 };
 
 class engine {
@@ -318,6 +320,9 @@ public:
     const std::string& time_server() const { return time_server_; }
     void set_time_server(std::string address) { time_server_ = std::move(address); }
 
+    // The games service: achievements and the leaderboard.
+    games_service& games() { return *games_; }
+
     void open_url(std::string_view url);
     const std::vector<std::string>& opened_urls() const { return opened_urls_; }
 
@@ -347,6 +352,8 @@ private:
     web_client* web_;
     std::vector<std::weak_ptr<web_request>> web_requests_;
     std::string time_server_;
+    std::unique_ptr<games_service> local_games_;
+    games_service* games_;
     bool quit_requested_ = false;
 };
 

@@ -28,6 +28,12 @@ std::optional<T> parse_integer(std::string_view text) noexcept {
 
 }  // namespace
 
+std::string float_text(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
 std::string int64_text(std::int64_t value) { return integer_text(value); }
 std::string int32_text(std::int32_t value) { return integer_text(value); }
 

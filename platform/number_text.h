@@ -10,6 +10,9 @@ namespace grim {
 
 std::string int64_text(std::int64_t value);
 std::string int32_text(std::int32_t value);
+// A 32-bit float in the general number format, locale-free: the shortest text that reads back to
+// the same float, with '.' as the separator ("12.5", "100", "-0.25").
+std::string float_text(float value);
 
 // Strict readers of that form: an optional "-" then one or more digits and
 // nothing else (no spaces, no "+", no grouping, no exponent). A value outside
