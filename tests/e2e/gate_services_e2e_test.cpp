@@ -13,17 +13,9 @@ namespace grim {
 namespace {
 
 using testing::e2e_script;
+using testing::printed;
 using testing::run_game;
 using testing::temp_folder;
-
-// The value the driver printed for `text NAME` or `key KEY`, the last time it did.
-std::string printed(const std::string& output, const std::string& name) {
-    const std::string tag = "\n" + name + " = ";
-    const auto at = ("\n" + output).rfind(tag);
-    if (at == std::string::npos) return {};
-    const auto from = at + tag.size() - 1;
-    return output.substr(from, output.find('\n', from) - from);
-}
 
 TEST(gate_services_e2e, the_tutorial_a_sale_a_ticket_a_revive_and_an_auto_summon) {
     temp_folder first("gate-tutorial");

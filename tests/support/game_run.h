@@ -28,6 +28,16 @@ inline game_run run_command(const std::string& command_line) {
     return r;
 }
 
+// The value the driver printed for `text NAME` or `key KEY`, the last (or the first) time it did.
+inline std::string printed(const std::string& output, const std::string& name, bool last = true) {
+    const std::string all = "\n" + output;
+    const std::string tag = "\n" + name + " = ";
+    const auto at = last ? all.rfind(tag) : all.find(tag);
+    if (at == std::string::npos) return {};
+    const auto from = at + tag.size() - 1;
+    return output.substr(from, output.find('\n', from) - from);
+}
+
 // A command line that starts the game binary (its path quoted) with these arguments.
 inline std::string game_command(const std::string& args) { return "'" + std::string(GRIM_GAME_BINARY) + "' " + args; }
 
