@@ -98,10 +98,10 @@ TEST(slot_upgrade, pays_exactly_the_price_and_raises_the_level) {
     EXPECT_EQ(g.text("slot_1_upgrade_cost_text").col, monster_pop_script::color_gray);
     // The panel flashes and the hit plays over it.
     EXPECT_FLOAT_EQ(g.image("slot_1_monster_bg_white_Image").col.a, 0.4f);
-    EXPECT_FLOAT_EQ(g.image("hit_effect_obj").col.a, 1);
+    EXPECT_FLOAT_EQ(g.image("slot_hit_effect_obj").col.a, 1);
     g.host->seconds(0.5);
     EXPECT_FLOAT_EQ(g.image("slot_1_monster_bg_white_Image").col.a, 0);
-    EXPECT_FLOAT_EQ(g.image("hit_effect_obj").col.a, 0);
+    EXPECT_FLOAT_EQ(g.image("slot_hit_effect_obj").col.a, 0);
     // A slot number outside 1 to 8 only recomputes.
     g.slots().slot_upgrade_click(9);
     EXPECT_EQ(gm::slot(1).monster_lv, 2);
