@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@
 #include "app/options.h"
 #include "platform/curl/curl_web_client.h"
 #include "platform/headless/headless_host.h"
+#ifdef GRIM_HAVE_NATS
+#include "platform/nats/nats_room.h"
+#endif
 #ifdef GRIM_HAVE_DESKTOP
 #include "platform/sdl/desktop.h"
 #endif
@@ -57,6 +61,21 @@ int main(int argc, char** argv) {
     grim::component_registry registry;
     grim::register_game(registry);
 
+    // The duel room: the NATS server of the settings, or none (every search fails at once).
+#ifdef GRIM_HAVE_NATS
+    grim::nats_room_settings duel = grim::nats_room_settings_from_environment();
+    if (!o.duel_server.empty()) duel.address = o.duel_server;
+    if (auto problem = duel.address.empty() ? std::nullopt : grim::nats_address_problem(duel.address)) {
+        std::cerr << program << ": the duel server's address cannot be used: " << *problem << "\n";
+        return 2;
+    }
+    grim::nats_room duel_room(duel);
+    grim::room_service* room = &duel_room;
+#else
+    grim::offline_room duel_room("this build has no network duel room");
+    grim::room_service* room = &duel_room;
+#endif
+
     if (!o.headless) {
 #ifdef GRIM_HAVE_DESKTOP
         return grim::run_desktop(registry, {.data_dir = o.data_dir,
@@ -64,7 +83,8 @@ int main(int argc, char** argv) {
                                             .first_scene = o.first_scene,
                                             .program = program,
                                             .web = &web,
-                                            .time_server = o.time_server});
+                                            .time_server = o.time_server,
+                                            .room = room});
 #else
         std::cerr << "This build has no window; run the headless driver: " << program << " --headless [SCRIPT]\n";
         return 1;
@@ -78,6 +98,7 @@ int main(int argc, char** argv) {
     h.echo_log = true;
     h.web = &web;
     h.time_server = o.time_server;
+    h.room = room;
     grim::headless_host host(registry, std::move(h));
     grim::driver_options d;
     d.first_scene = o.first_scene;

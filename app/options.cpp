@@ -42,6 +42,8 @@ std::variant<game_options, std::string> parse_options(std::span<const std::strin
             if (ec != std::errc() || end != v.data() + v.size())
                 return "--seed needs a whole number from 0 to 18446744073709551615, not '" + v + "'";
             seed_given = true;
+        } else if (a == "--duel-server") {
+            if (!take_value(args, i, o.duel_server)) return std::string("--duel-server needs an address");
         } else if (a.starts_with("-")) {
             return "unknown option '" + std::string(a) + "'";
         } else if (!o.script_file.empty()) {
@@ -78,6 +80,9 @@ std::string help_text(std::string_view program) {
            "  --scene NAME    start with the scene NAME (by default load)\n"
            "  --time-server URL  the time server whose URL/time.php dates the daily bonus (by default\n"
            "                  $GRIMHOLT_TIME_SERVER; none: no daily bonus); https, or http to this machine\n"
+           "  --duel-server ADDRESS\n"
+           "                  the duel's NATS server, nats://HOST:PORT or tls://HOST:PORT (by default\n"
+           "                  $GRIMHOLT_DUEL_SERVER; credentials only from the environment, see README)\n"
            "\n"
            "driver commands (# starts a comment):\n"
            "  frames N                   run N frames of 1/60 s\n"

@@ -18,6 +18,7 @@ struct game_options {
     std::string script_file;    // headless only; empty reads standard input
     std::uint64_t seed = 1;
     std::string time_server;    // the daily bonus's time server (by default GRIMHOLT_TIME_SERVER)
+    std::string duel_server;    // the duel room's server; empty: GRIMHOLT_DUEL_SERVER's
 };
 
 // Reads the arguments after the program name over `defaults`. A bad command line gives the text

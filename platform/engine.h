@@ -16,6 +16,7 @@
 #include "platform/geometry.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/room.h"
 #include "platform/routine.h"
 #include "platform/store_handle.h"
 #include "platform/web.h"
@@ -254,6 +255,7 @@ struct engine_services {
     web_client* web = nullptr;             // optional: every GET fails at once when absent
     std::string time_server;               // the time server's address, a setting of the executable
     games_service* games = nullptr;        // optional: a local service kept in the store when absent
+    room_service* room = nullptr;          // the duel room, outliving the engine; none: every search fails
 };
 
 class engine {
@@ -283,6 +285,7 @@ public:
     asset_catalog& assets() { return assets_; }
     audio_output* audio() { return audio_; }
     routine_scheduler& routines() { return routines_; }
+    room_service& room() { return *room_; }
     component_registry& registry() { return registry_; }
 
     // Scenes.
@@ -354,6 +357,8 @@ private:
     std::string time_server_;
     std::unique_ptr<games_service> local_games_;
     games_service* games_;
+    offline_room offline_room_;
+    room_service* room_;
     bool quit_requested_ = false;
 };
 

@@ -45,6 +45,7 @@ struct headless_options {
     float frame_seconds = 1.0f / 60.0f;
     web_client* web = nullptr;              // none: every GET fails at once (tests touch no network)
     std::string time_server;                // the time server's address
+    room_service* room = nullptr;           // the duel room; none: every search fails at once
 };
 
 class headless_host {

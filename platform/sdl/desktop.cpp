@@ -84,6 +84,7 @@ public:
             if (locales[0].language != nullptr) s.system_language = locales[0].language;
             SDL_free(locales);
         }
+        s.room = o.room;
         engine_ = std::make_unique<engine>(registry, std::move(s));
         audio_.set_catalog(&engine_->assets());
         update_screen();

@@ -17,6 +17,7 @@ struct desktop_options {
     std::string program = "grimholt";   // the path the game was started by, for the messages
     web_client* web = nullptr;          // the web GET, for the time server
     std::string time_server;            // the time server's address; empty: no daily bonus
+    room_service* room = nullptr;       // the duel room; none: every search fails at once
 };
 
 // Runs the game until it quits. Returns 1 when there is no display to open a window on, or the

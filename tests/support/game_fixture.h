@@ -22,7 +22,9 @@ struct game_fixture {
 
     // `web` serves the time server's GET; without it every GET fails at once, and no test
     // touches the network.
-    explicit game_fixture(std::uint64_t seed = 1, preference_store* own_store = nullptr, web_client* web = nullptr) {
+    // `room` is the duel room; without it every search for an opponent fails at once.
+    explicit game_fixture(std::uint64_t seed = 1, preference_store* own_store = nullptr, web_client* web = nullptr,
+                          room_service* room = nullptr) {
         register_game(registry);
         registry.reset_game_state();
         headless_options o;
@@ -31,6 +33,7 @@ struct game_fixture {
         o.scene_load_frames = 3;
         o.store = own_store;
         o.web = web;
+        o.room = room;
         host = std::make_unique<headless_host>(registry, std::move(o));
     }
 
