@@ -8,9 +8,8 @@
 namespace grim {
 
 void skill_script::bind_fields(field_binder& b) {
-    // The rings stand on the battle bar; a scene without the bar has none to turn.
-    b.component_ref("skill_9_rotation", skill_9_rotation, field_need::optional);
-    b.component_ref("skill_10_rotation", skill_10_rotation, field_need::optional);
+    b.component_ref("skill_9_rotation", skill_9_rotation);
+    b.component_ref("skill_10_rotation", skill_10_rotation);
 }
 
 void skill_script::start() {

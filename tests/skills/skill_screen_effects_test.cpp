@@ -126,15 +126,12 @@ TEST(skill_screen_effects, the_hint_arrow_glides_while_skills_are_owned_and_no_s
 
 TEST(skill_screen_effects, the_passive_rings_turn_clockwise_every_frame) {
     skill_world w;
-    auto& bar = w.get<skill_script>("skill_manager");
-    game_object& ring_9 = w.eng().active_scene()->create_object("ring_9");
-    game_object& ring_10 = w.eng().active_scene()->create_object("ring_10");
-    bar.skill_9_rotation = &ring_9.add_component<ui_image>();
-    bar.skill_10_rotation = &ring_10.add_component<ui_image>();
+    const float before = w.object("skill_9_rotation").local_rotation;
     w.eng().set_time_scale(2);
     w.host->frames(40);
-    EXPECT_EQ(ring_9.local_rotation, -60.0f) << "1.5 degrees a frame, not scaled by the game speed";
-    EXPECT_EQ(ring_10.local_rotation, -60.0f);
+    EXPECT_EQ(w.object("skill_9_rotation").local_rotation - before, -60.0f) << "1.5 degrees a frame, not scaled by the game speed";
+    EXPECT_EQ(w.object("skill_10_rotation").local_rotation - before, -60.0f);
+    EXPECT_FALSE(w.shown("skill_9_rotation")) << "turning leaves their showing to the bar";
 }
 
 }  // namespace
