@@ -87,6 +87,7 @@ void effect_manager::bind_fields(field_binder& b) {
     bind_family(b, "mana_set", mana_mana_script);
     bind_family(b, "gem_set", gem_gem_script);
     b.component_ref("box_box_script", box_box_script);
+    bind_box_fields(b);
     b.object("gold_col_obj", gold_col_obj);
     b.object("mana_col_obj", mana_col_obj);
     b.object("gem_col_obj", gem_col_obj);

@@ -19,6 +19,7 @@ class box_script;
 class particle_system;
 class sprite_renderer;
 class sprite_script;
+class ads_manager;
 
 #define EFFECT_MANAGER_STATICS(X)                          \
     X(effect_manager*, effect_manager_singlton, nullptr)   \
@@ -108,9 +109,19 @@ public:
     void mana_get_start();
     void gem_get_start();
 
-    // The treasure box's own flow comes with the box screen; the castle already calls these.
-    void box_drop() {}
-    void box_count_start() {}
+    // The treasure box (battle/treasure_box.cpp): dropped by a falling castle, opened by a tap
+    // (or the rewarded ad "box"), paid in waves, faded when its countdown ends.
+    game_object* box_btn_obj = nullptr;
+    game_object* box_obj = nullptr;
+    sprite_renderer* box_SpriteRenderer = nullptr;
+    sprite_script* box_sprite_script = nullptr;
+    ads_manager* ads = nullptr;
+    bool box_closed_bool = false;   // a dropped box waits to be opened; it opens once per drop
+    void box_drop();
+    void box_count_start();
+    void box_click();
+    void box_open();
+    void box_obj_hide();
 
     // Shakes: the caller starts the routine.
     routine camera_shake_corou(int num);
@@ -132,6 +143,12 @@ public:
 
 private:
     routine ice_effect_corou();
+    void bind_box_fields(field_binder& b);
+    routine box_hide_count_corou();
+    routine box_hide_corou();
+    routine box_open_corou();
+    routine box_open_ani_corou();
+    void show_box_frame(int frame);
     void show_ice_frame(int frame);
 };
 

@@ -50,7 +50,7 @@ void register_battle(component_registry& r) {
         .method("canvas_library_pop_close", &library_script::canvas_library_pop_close)
         .method("monster_auto_btn_click", &library_script::monster_auto_btn_click);
     r.add<damage_num_script>("damage_num_script");
-    r.add<effect_manager>("effect_manager");
+    r.add<effect_manager>("effect_manager").method("box_click", &effect_manager::box_click);
     r.add_state_reset(&monster_script::reset_statics);
     r.add_state_reset(&monster_pop_script::reset_statics);
     r.add_state_reset(&effect_manager::reset_statics);

@@ -21,6 +21,7 @@ namespace grim {
 class ui_text;
 class ui_image;
 class monster_script;
+class ads_manager;
 
 using skill_level_array = std::array<int, 10>;   // skills 1 to 10
 using tower_best_array = std::array<int, 5>;     // towers A to E
@@ -131,6 +132,7 @@ public:
     ui_text* invation_get_gold_text = nullptr;
     mode_screens screens;   // what the mode switch moves and toggles
     player_state_screen level_screen;   // the level, the gate's looks, the state pop-up, the class-up
+    ads_manager* ads = nullptr;   // found when a rewarded ad is asked for
 
     // Instance state.
     std::string game_close_time;
@@ -249,7 +251,8 @@ public:
     void dps_btn_click();
     routine all_act_speed_modify();
     routine pop_delay_corou();
-    void ad_btn_click(const std::string& /*reward*/) {}
+    // A rewarded ad whose reward is `what` (core/ads_manager.cpp).
+    void ad_btn_click(const std::string& what);
 
     // Battle points.
     void battle_point_minus();

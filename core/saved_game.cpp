@@ -28,7 +28,8 @@ std::string tower_key(int i) { return std::string("TOWER_") + tower_letters[i] +
 void game_manager_script::load_game() {
     engine& e = eng();
     shop_auto_revive_item = 0;
-    shop_ad_item = 1;
+    // The shop's rewards come without ads unless the ads service has ads to show.
+    shop_ad_item = e.ads().has_ad_network() ? 0 : 1;
     if (text_script::text_script_singlton != nullptr) text_script::text_script_singlton->game_language_set();
 
     // Every value goes through the saved game's table of keys (core/saved_keys.cpp).

@@ -278,7 +278,8 @@ engine::engine(component_registry& registry, engine_services services)
       time_server_(std::move(services.time_server)),
       local_games_(services.games != nullptr ? nullptr : std::make_unique<local_games_service>(store_)),
       games_(services.games != nullptr ? services.games : local_games_.get()),
-      room_(services.room != nullptr ? services.room : &offline_room_) {
+      room_(services.room != nullptr ? services.room : &offline_room_),
+      ads_(services.ads != nullptr ? services.ads : &no_ads_) {
 }
 
 engine::~engine() {
@@ -361,6 +362,7 @@ camera* engine::main_camera() const { return scene_ ? scene_->find_component<cam
 void engine::frame(float real_delta) {
     if (web_ != nullptr) web_->deliver();   // replies that came in since the last frame
     room_->deliver(log_);   // the duel room's reports since the last frame
+    ads_->deliver();                        // ad events, on the game's thread
     step_pending_load();
 
     time_.unscaled_delta_time = real_delta;

@@ -21,6 +21,7 @@
 #include "platform/store_handle.h"
 #include "platform/web.h"
 #include "platform/games_service.h"
+#include "platform/ads_service.h"
 
 namespace grim {
 
@@ -256,6 +257,7 @@ struct engine_services {
     std::string time_server;               // the time server's address, a setting of the executable
     games_service* games = nullptr;        // optional: a local service kept in the store when absent
     room_service* room = nullptr;          // the duel room, outliving the engine; none: every search fails
+    ads_service* ads = nullptr;            // optional: no ad network (every load unfilled) when absent
 };
 
 class engine {
@@ -321,6 +323,7 @@ public:
     // Whether a GET is still waiting for its reply (the driver's `web-wait` runs frames until none is).
     bool web_waiting();
     const std::string& time_server() const { return time_server_; }
+    ads_service& ads() { return *ads_; }
     void set_time_server(std::string address) { time_server_ = std::move(address); }
 
     // The games service: achievements and the leaderboard.
@@ -359,6 +362,8 @@ private:
     games_service* games_;
     offline_room offline_room_;
     room_service* room_;
+    no_fill_ads_service no_ads_;
+    ads_service* ads_;
     bool quit_requested_ = false;
 };
 

@@ -35,6 +35,7 @@ headless_host::headless_host(component_registry& registry, headless_options opti
     s.web = options.web;
     s.time_server = std::move(options.time_server);
     s.room = options.room;
+    s.ads = options.ads;
     engine_ = std::make_unique<engine>(registry, std::move(s));
 }
 

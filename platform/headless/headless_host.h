@@ -46,6 +46,7 @@ struct headless_options {
     web_client* web = nullptr;              // none: every GET fails at once (tests touch no network)
     std::string time_server;                // the time server's address
     room_service* room = nullptr;           // the duel room; none: every search fails at once
+    ads_service* ads = nullptr;             // none: no ad network
 };
 
 class headless_host {
