@@ -19,6 +19,7 @@
 #include "app/game_registry.h"
 #include "app/options.h"
 #include "platform/curl/curl_web_client.h"
+#include "platform/test_ads_service.h"
 #include "platform/headless/headless_host.h"
 #ifdef GRIM_HAVE_NATS
 #include "platform/nats/nats_room.h"
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
     h.web = &web;
     h.time_server = o.time_server;
     h.room = room;
+    grim::test_ads_service test_ads;
+    if (o.test_ads) h.ads = &test_ads;
     grim::headless_host host(registry, std::move(h));
     grim::driver_options d;
     d.first_scene = o.first_scene;

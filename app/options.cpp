@@ -20,6 +20,7 @@ bool take_value(std::span<const std::string_view> args, std::size_t& i, std::str
 std::variant<game_options, std::string> parse_options(std::span<const std::string_view> args, game_options o) {
     bool seed_given = false;
     bool time_server_given = false;
+    bool ads_given = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
         if (a == "--help" || a == "-h") {
@@ -35,6 +36,12 @@ std::variant<game_options, std::string> parse_options(std::span<const std::strin
         } else if (a == "--time-server") {
             if (!take_value(args, i, o.time_server)) return std::string("--time-server needs an address");
             time_server_given = true;
+        } else if (a == "--ads") {
+            std::string v;
+            if (!take_value(args, i, v) || (v != "none" && v != "test"))
+                return std::string("--ads needs none or test") + (v.empty() ? "" : ", not '" + v + "'");
+            o.test_ads = v == "test";
+            ads_given = true;
         } else if (a == "--seed") {
             std::string v;
             if (!take_value(args, i, v)) return std::string("--seed needs a whole number");
@@ -61,13 +68,15 @@ std::variant<game_options, std::string> parse_options(std::span<const std::strin
     if (!o.headless && !o.script_file.empty())
         return "the script '" + o.script_file + "' runs only on the headless driver: add --headless";
     if (!o.headless && seed_given) return std::string("--seed is for the headless driver: add --headless");
+    if (!o.headless && ads_given) return std::string("--ads is for the headless driver: add --headless");
     return o;
 }
 
 std::string help_text(std::string_view program) {
     const std::string p(program);
     return "usage: " + p + " [--data DIR] [--time-server URL]                                   the game in a window\n"
-           "       " + p + " --headless [--data DIR] [--seed N] [--time-server URL] [SCRIPT]   the headless driver\n"
+           "       " + p + " --headless [--data DIR] [--seed N] [--time-server URL] [--ads none|test] [SCRIPT]\n"
+           "                                                              the headless driver\n"
            "\n"
            "options:\n"
            "  --help          print this text and exit\n"
@@ -83,6 +92,9 @@ std::string help_text(std::string_view program) {
            "  --duel-server ADDRESS\n"
            "                  the duel's NATS server, nats://HOST:PORT or tls://HOST:PORT (by default\n"
            "                  $GRIMHOLT_DUEL_SERVER; credentials only from the environment, see README)\n"
+           "  --ads none|test  the headless driver's ads: none (by default) has no ad network and the\n"
+           "                  shop's rewards come at once; test fills every ad, asks for consent on\n"
+           "                  the game's consent screen, and gives rewards when an ad is watched\n"
            "\n"
            "driver commands (# starts a comment):\n"
            "  frames N                   run N frames of 1/60 s\n"

@@ -19,6 +19,7 @@ struct game_options {
     std::uint64_t seed = 1;
     std::string time_server;    // the daily bonus's time server (by default GRIMHOLT_TIME_SERVER)
     std::string duel_server;    // the duel room's server; empty: GRIMHOLT_DUEL_SERVER's
+    bool test_ads = false;      // headless only: the ads backend that fills every ad (--ads test)
 };
 
 // Reads the arguments after the program name over `defaults`. A bad command line gives the text

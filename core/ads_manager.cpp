@@ -14,6 +14,14 @@ namespace {
 
 std::string amount_text(long value, const std::string& currency) { return std::to_string(value) + " " + currency; }
 
+// 10 as "10", 2.5 as "2.5".
+std::string reward_text(const ad_reward& r) {
+    std::string n = std::to_string(r.amount);
+    n.erase(n.find_last_not_of('0') + 1);
+    if (n.back() == '.') n.pop_back();
+    return n + " " + r.type;
+}
+
 }  // namespace
 
 void ads_manager::bind_fields(field_binder& b) {
@@ -47,7 +55,7 @@ bool ads_manager::reward_show() {
     }
     eng().log().line("Showing rewarded ad.");
     _rewardedAd->show([this](const ad_reward& r) {
-        eng().log().line("Rewarded ad granted a reward: " + std::to_string(r.amount) + " " + r.type);
+        eng().log().line("Rewarded ad granted a reward: " + reward_text(r));
         grant(ad_name);
     });
     return true;
