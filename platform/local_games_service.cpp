@@ -35,7 +35,7 @@ void local_games_service::report_achievement(std::string_view id, double percent
     if (id.empty() || !std::isfinite(percent)) return tell(done, false);
     const int whole = static_cast<int>(std::clamp(percent, 0.0, 100.0));
     const std::string key = achievement_key(id);
-    if (whole > store_.get_int(key) || !store_.has_key(key)) store_.set_int(key, std::max(whole, store_.get_int(key)));
+    if (!store_.has_key(key) || whole > store_.get_int(key)) store_.set_int(key, whole);
     tell(done, true);
 }
 
