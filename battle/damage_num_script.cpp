@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/castle_script.h"
 #include "battle/effect_manager.h"
 #include "battle/monster_script.h"
 #include "battle/scene_family.h"
@@ -24,10 +25,27 @@ void set_scale(game_object& o, float s) { o.local_scale = {s, s, s}; }
 void damage_num_script::bind_fields(field_binder& b) {
     bind_family(b, "damage_num_set", damage_num_obj);
     bind_family(b, "damage_num_set", damage_num_text);
+    auto skill = [&b](const std::string& name, skill_number& n) {
+        b.object(name + "_obj", n.obj, field_need::optional);
+        b.component_ref(name + "_text", n.text, field_need::optional);
+    };
+    skill("damage_num_skill_1", damage_num_skill_1);
+    skill("damage_num_skill_2", damage_num_skill_2);
+    skill("damage_num_skill_7", damage_num_skill_7);
+    skill("damage_num_skill_8", damage_num_skill_8);
+    skill("damage_num_skill_p2_1", damage_num_skill_p2_1);
+    skill("damage_num_skill_p2_2", damage_num_skill_p2_2);
+    skill("damage_num_skill_p2_7", damage_num_skill_p2_7);
+    skill("damage_num_skill_p1_1", damage_num_skill_p1_1);
+    skill("damage_num_skill_p1_2", damage_num_skill_p1_2);
+    skill("damage_num_skill_p1_7", damage_num_skill_p1_7);
+    b.component_ref("castle_set_castle_script", castle_set_castle_script, field_need::optional);
 }
 
 void damage_num_script::start() {
     for (game_object* o : damage_num_obj) o->set_active(false);
+    for (skill_number* n : {&damage_num_skill_1, &damage_num_skill_2, &damage_num_skill_7, &damage_num_skill_8})
+        if (n->obj != nullptr) n->obj->set_active(false);
     hit_nor_color = {1, 0.9f, 0, 1};
     hit_cri_color = {1, 0.5f, 0, 1};
     damage_num_start_max_size = 1.8f;
@@ -128,6 +146,7 @@ void damage_num_script::drift(float step_time) {
         vec3& p = o.local_position;
         p = {p.x, p.y + (ran_y_pos[i] - p.y) * t, 0};
     }
+    skill_num_drift(t);
 }
 
 }  // namespace grim

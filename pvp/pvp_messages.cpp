@@ -56,6 +56,7 @@ void pvp_script::skill_pvp_act(const std::string& skill_name) {
     if (duel_skill_deals_damage(*skill)) {
         pvp_player_1_total_damage += decimal_number(damage);
         pvp_vs_damage_set();
+        skill_number_own(*skill);
     }
 }
 
@@ -124,6 +125,7 @@ void pvp_script::skill_pvp_act_receive(const std::string& skill_name) {
     if (!skill || !duel_skill_deals_damage(*skill)) return;   // a buff of the opponent changes no number here
     pvp_player_2_total_damage += decimal_number(receive_skill_damage);
     pvp_vs_damage_set();
+    skill_number_received(*skill);
 }
 
 void pvp_script::player_2_slot_set(int slot) { player_2_slot_shown[slot - 1] = true; }

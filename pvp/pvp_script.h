@@ -15,6 +15,8 @@
 
 namespace grim {
 
+class damage_num_script;
+
 using slot_text_array = std::array<std::string, 8>;
 
 #define PVP_STATICS(X)                              \
@@ -45,8 +47,9 @@ public:
     void on_destroy() override;
 
     game_object* pvp_pop_obj = nullptr;   // the duel screen
+    damage_num_script* damage_num_damage_num_script = nullptr;
 
-    void bind_fields(field_binder& b) override { b.object("pvp_pop_obj", pvp_pop_obj); }
+    void bind_fields(field_binder& b) override;
 
     // The mode switch opens the duel screen entering "pvp" and closes it leaving "pvp".
     void pvp_pop_open() { pvp_pop_obj->set_active(true); }
@@ -80,6 +83,11 @@ public:
     void player_2_attack_play(int /*slot*/) {}          // the opponent's slot skeleton plays "attack"
     void player_2_hit_show(const decimal_number& /*damage*/) {}   // the incoming hit's number
     void player_2_slot_set(int slot);                   // dresses opponent slot `slot` from player_2_slots
+
+    // The skills' numbers: an own strike over the opponent's side, a received one over the
+    // player's side (a received poison at the place of a received Freeze).
+    void skill_number_own(duel_skill skill);
+    void skill_number_received(duel_skill skill);
 
 private:
     void send_text(const std::string& text);

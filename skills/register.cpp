@@ -7,7 +7,7 @@
 namespace grim {
 
 void register_skills(component_registry& r) {
-    r.add<skill_script>("skill_script");
+    r.add<skill_script>("skill_script").method("skill_click", &skill_script::skill_click);
     using cs = canvas_skill_script;
     r.add<cs>("canvas_skill_script")
         .method("buy_skill", &cs::buy_skill)
