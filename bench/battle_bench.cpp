@@ -31,6 +31,7 @@
 #include "core/game_manager_script.h"
 #include "platform/component_registry.h"
 #include "platform/headless/headless_host.h"
+#include "skills/skill_script.h"
 
 namespace {
 
@@ -156,6 +157,39 @@ void BM_battle_one_hour(benchmark::State& state) {
         static_cast<double>(allocs) / (static_cast<double>(game_seconds) * static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_battle_one_hour)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every skill cast again as soon as it is ready, with two-second cooldowns: bolts, fire storms,
+// freezes and poison ticks with their numbers, and the four buffs nearly always on, beside the
+// monsters' own attacks. One frame of that after two minutes of warming up (target: under 20 µs,
+// no allocation).
+void BM_battle_skills_frame(benchmark::State& state) {
+    battle_world w(fight_stage, fight_monster);
+    auto* bar = w.host->eng().find("skill_manager")->get_component<grim::skill_script>();
+    grim::skill_script::skill_cool_time.fill(2);
+    auto cast_all = [&] {
+        w.host->touch();   // a player at the screen: the rest screen never comes
+        for (int n = 1; n <= grim::active_skill_count; ++n) bar->skill_click(n);
+    };
+    for (int i = 0; i < 120 * frames_per_second; ++i) {
+        cast_all();
+        w.frame();
+    }
+    using ss = grim::skill_script;
+    long frames = 0, allocs = 0, buffs = 0;
+    for (auto _ : state) {
+        const long before = grim::bench::allocations.load();
+        cast_all();
+        w.frame();
+        allocs += grim::bench::allocations.load() - before;
+        buffs += int{ss::skill_3_act_bool} + int{ss::skill_4_act_bool} + int{ss::skill_5_act_bool} + int{ss::skill_6_act_bool};
+        ++frames;
+    }
+    const auto per_frame = [frames](long v) { return static_cast<double>(v) / static_cast<double>(frames); };
+    state.counters["allocs_per_frame"] = per_frame(allocs);
+    state.counters["buffs_on"] = per_frame(buffs);
+    state.counters["stage"] = gm::game_stage;
+}
+BENCHMARK(BM_battle_skills_frame)->Unit(benchmark::kMicrosecond);
 
 // ---- the field driven by hand ----
 
