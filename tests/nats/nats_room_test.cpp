@@ -211,6 +211,45 @@ TEST(nats_room, uses_the_token_or_the_user_and_password_of_the_settings) {
     }
 }
 
+TEST(nats_room, speaks_tls_to_a_server_whose_certificate_the_settings_trust) {
+    if (std::system("command -v openssl >/dev/null 2>&1") != 0) GTEST_SKIP() << "openssl is not installed here";
+    // A certificate for localhost, signed by itself: the game trusts it only through the setting.
+    const auto dir = std::filesystem::temp_directory_path() / ("grimholt-tls-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
+    ASSERT_EQ(std::system(("openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost "
+                           "-addext subjectAltName=DNS:localhost -keyout '" + key + "' -out '" + cert +
+                           "' >/dev/null 2>&1").c_str()),
+              0);
+    {
+        nats_server server({"--tls", "--tlscert", cert, "--tlskey", key});
+        NEED_SERVER(server);
+        const std::string address = "tls://localhost:" + std::to_string(server.port());
+        struct tls_case {
+            const char* what;
+            std::string ca;
+            bool ok;
+        };
+        for (const tls_case& c : {tls_case{"trusted", cert, true}, {"not trusted", "", false}}) {
+            nats_room_settings s = quick(address);
+            s.ca_file = c.ca;
+            player a(s), b(s);
+            a.room->seek(a.heard);
+            b.room->seek(b.heard);
+            if (c.ok) {
+                EXPECT_TRUE(pump_until({a.side(), b.side()}, [&] { return a.connected() && b.connected(); })) << c.what;
+            } else {
+                EXPECT_TRUE(pump_until({a.side()}, [&] { return a.heard.has("connected 0"); })) << c.what;
+            }
+        }
+        // Plain text to a TLS server is refused too.
+        player plain(quick("nats://127.0.0.1:" + std::to_string(server.port())));
+        plain.room->seek(plain.heard);
+        EXPECT_TRUE(pump_until({plain.side()}, [&] { return plain.heard.has("connected 0"); }));
+    }
+    std::filesystem::remove_all(dir);
+}
+
 struct address_case {
     const char* what;
     const char* address;
