@@ -65,7 +65,8 @@ int monster_script::stars_of_roll(int roll) {
 decimal_number monster_script::empty_gate_price() {
     const float scaled = artifact_script::artifact_summon_bonus * 30.0f;
     const auto reduction = static_cast<std::int64_t>(static_cast<double>(scaled) * 0.011);
-    return decimal_number(30 - reduction);
+    // A reduction past the whole price makes the tap free, never a payment to the player.
+    return decimal_number(reduction >= 30 ? 0 : 30 - reduction);
 }
 
 void monster_script::Grimholt_tab() {

@@ -11,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/number_text.h"
 #include "platform/preference_store.h"
+#include "skills/artifact_catalogue.h"
 #include "skills/skill_catalogue.h"
 
 namespace grim {
@@ -91,9 +92,12 @@ bool slot_letters_ok(std::string_view s) {
     return true;
 }
 
-// Seven artifact slots of three characters each.
-bool artifact_string_ok(std::string_view s) {
-    return s.empty() || (s.size() == 21 && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isalnum(c); }));
+// Seven artifact records; a bad or missing record is an empty slot, the good ones stay.
+saved_key artifact_slots(const char* name) {
+    saved_key k = text(name);
+    k.ok = artifact_string_ok;
+    k.fix = [](std::string_view s) { return artifact_string_fixed(s); };
+    return k;
 }
 
 bool gold_text_ok(std::string_view s) { return decimal_number::parse(s).has_value(); }
@@ -158,7 +162,7 @@ std::vector<saved_key> table() {
         checked_text("SKILL_SET_MAIN", skill_set_ok, "00000"),
         checked_text("SKILL_SET_MAP", skill_set_ok, "00000"),
         checked_text("SKILL_SET_PVP", skill_set_ok, "00000"),
-        checked_text("ARTIFACT_SAVE_STRING", artifact_string_ok),
+        artifact_slots("ARTIFACT_SAVE_STRING"),
         // Invasion, towers and duels.
         integer("INVASION_CLEAR_INT", 0, 228),
         integer("INVASION_CLEAR_ZONE_INT", 0, 6),
@@ -295,6 +299,7 @@ std::int32_t saved_int_fixed(const saved_key& row, std::int32_t value) {
 std::string saved_text_fixed(const saved_key& row, std::string_view value) {
     if (value.empty()) return row.text_fallback;
     if (saved_text_ok(row, value)) return std::string(value);
+    if (row.fix != nullptr) return row.fix(value);
     if (row.bad == on_bad::clamp && row.letters != nullptr) {
         std::string kept;
         const std::string_view letters = row.letters;

@@ -45,6 +45,9 @@ struct saved_key {
     bool unique = false;
     std::size_t max_bytes = 64;
     bool (*ok)(std::string_view) = nullptr;
+    // What a value that fails becomes, when the key mends a bad value part by part (the
+    // artifact slots: only a bad record is emptied); nullptr: the clamp or the default.
+    std::string (*fix)(std::string_view) = nullptr;
     const char* text_fallback = "";
     bool required = false;
 };

@@ -19,7 +19,18 @@ void register_skills(component_registry& r) {
         .method("skill_slot_plus_click", &cs::skill_slot_plus_click)
         .method("skill_icon_minus_click", &cs::skill_icon_minus_click)
         .method("skill_set_info_obj_close", &cs::skill_set_info_obj_close);
-    r.add<artifact_script>("artifact_script");
+    using as = artifact_script;
+    r.add<as>("artifact_script")
+        .method("artifact_pop_open", &as::artifact_pop_open)
+        .method("artifact_get_btn_click", &as::artifact_get_btn_click)
+        .method("artifact_pop_close", &as::artifact_pop_close)
+        .method("artifact_no_slot_close", &as::artifact_no_slot_close)
+        .method("artifact_up_click", &as::artifact_up_click)
+        .method("artifact_up_ok", &as::artifact_up_ok)
+        .method("artifact_up_pop_close", &as::artifact_up_pop_close)
+        .method("slot_sell_click", &as::slot_sell_click)
+        .method("artifact_sell", &as::artifact_sell)
+        .method("artifact_save", &as::artifact_save);
     r.add_state_reset(&skill_script::reset_statics);
     r.add_state_reset(&canvas_skill_script::reset_statics);
     r.add_state_reset(&artifact_script::reset_statics);

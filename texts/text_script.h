@@ -116,6 +116,9 @@ public:
     void invasion_win_info_set_monster();
     void invasion_lose_info_set();
     void library_collect_set();
+    // An artifact kind's name and description ('a' to 'l') into artifact_script's statics
+    // (artifact_texts.cpp); any other letter leaves them unchanged.
+    void artifact_slot_text_set(char letter);
 
 private:
     void bind_skill_panels(field_binder& b);
