@@ -34,6 +34,12 @@ std::string float_text(float value) {
     return std::string(buffer, result.ptr);
 }
 
+std::string general_number_text(float value) {
+    char buffer[48];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
+    return std::string(buffer, result.ptr);
+}
+
 std::string int64_text(std::int64_t value) { return integer_text(value); }
 std::string int32_text(std::int32_t value) { return integer_text(value); }
 

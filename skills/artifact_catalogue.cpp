@@ -1,8 +1,6 @@
 // The artifact kinds, the stored slot records and the artifact prices.
 #include "skills/artifact_catalogue.h"
 
-#include <charconv>
-
 namespace grim {
 
 namespace {
@@ -114,12 +112,6 @@ float artifact_bonus_value(const artifact_record& r, int which) {
     const artifact_bonus& b = k->bonus[static_cast<std::size_t>(which)];
     const float gain = b.step * static_cast<float>(r.digit);
     return gain + b.base[static_cast<std::size_t>(r.stars - 1)];
-}
-
-std::string general_number_text(float v) {
-    char buf[48];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
-    return std::string(buf, res.ptr);
 }
 
 int artifact_roll_price(int filled_slots) {

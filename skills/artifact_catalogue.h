@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/number_text.h"   // general_number_text, for the values' texts
+
 namespace grim {
 
 inline constexpr int artifact_slot_count = 7;
@@ -67,10 +69,6 @@ std::string artifact_string_with(std::string_view s, int n, std::string_view rec
 
 // The value of bonus `which` (0 or 1) of a filled record.
 float artifact_bonus_value(const artifact_record& r, int which);
-
-// A float as the game writes it in texts: up to seven significant digits, no trailing zeros,
-// always "." for the decimal point, whatever the machine's locale (20, 2.3, 3.45).
-std::string general_number_text(float v);
 
 // Prices in gems.
 int artifact_roll_price(int filled_slots);   // 0 to 7 filled slots

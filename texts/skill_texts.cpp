@@ -2,10 +2,10 @@
 // its cooldown line (a fixed label for the two passive skills), in the current language. The
 // words are rows of the built-text table (assets/texts/dynamic.tsv); a description holds {1}
 // and {2} where its numbers go, in whichever order its language says them.
-#include <cstdio>
 
 #include "battle/scene_family.h"
 #include "core/game_manager_script.h"
+#include "platform/number_text.h"
 #include "platform/ui.h"
 #include "skills/canvas_skill_script.h"
 #include "skills/skill_catalogue.h"
@@ -18,12 +18,9 @@ namespace {
 
 using cs = canvas_skill_script;
 
-// A float as a text shows it: up to seven significant digits, no trailing zeros (8, 8.27, 10.9).
-std::string general(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
-    return buf;
-}
+// A float as a text shows it: up to seven significant digits, no trailing zeros (8, 8.27, 10.9),
+// "." for the point in any locale.
+std::string general(float v) { return general_number_text(v); }
 
 // The short form of the number text (123.4K).
 std::string short_text(std::int64_t v) {

@@ -85,9 +85,19 @@ TEST(text_tables, colour_tags_are_balanced_in_every_text) {
             EXPECT_TRUE(tags_balanced(r.cells[l])) << "row " << r.number << " " << language_codes[l];
     for (const auto* rows : {&tables().monster_names, &tables().built}) {
         for (const keyed_row& r : *rows) {
-            if (r.key.ends_with("_prefix") || r.key.ends_with("_suffix")) continue;
+            if (r.key.ends_with("_prefix") || r.key.ends_with("_suffix") || r.key.starts_with("artifact_label_")) continue;
             for (std::size_t l = 0; l < language_count; ++l)
                 EXPECT_TRUE(tags_balanced(r.cells[l])) << r.key << " " << language_codes[l];
+        }
+    }
+    // An artifact's description opens its number's tag in a label; the next label or the end closes it.
+    for (char k = 'a'; k <= 'l'; ++k) {
+        const keyed_row* first = tables().find(std::string("artifact_label_") + k);
+        const keyed_row* second = tables().find(std::string("artifact_label_2_") + k);
+        ASSERT_TRUE(first) << k;
+        for (std::size_t l = 0; l < language_count; ++l) {
+            const std::string text = first->cells[l] + "20" + (second ? second->cells[l] + "2.5" : "") + "%</color>";
+            EXPECT_TRUE(tags_balanced(text)) << k << " " << language_codes[l];
         }
     }
     // An income line opens its tag in the prefix and closes it in the suffix.
