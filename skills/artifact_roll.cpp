@@ -150,6 +150,7 @@ routine artifact_script::dice_start_corou() {
 
     if (sounds() != nullptr) sounds()->monster_tab_win_sound_play();
     co_await wait_seconds(1);
+    if (gm* g = gm::game_manager_script_singleton) g->achieve_chk_artifact(1);
     show(canvas_artfact_dice_particle, false);
     show(artifact_pop_ok_btn, true);
     artifact_get_start_bool = false;

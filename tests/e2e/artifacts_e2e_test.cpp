@@ -42,9 +42,9 @@ TEST(artifacts_e2e, rolls_a_level_up_and_a_sale_are_kept_across_a_restart) {
     const artifact_record one = parse_artifact_record(drawn[0]), two = parse_artifact_record(drawn[1]);
     ASSERT_TRUE(one.filled && two.filled);
 
-    // Slot 1 raised to level 2, slot 2 sold: 5000 − 300 − 600 for the rolls − 300 for the level.
+    // Slot 1 raised to level 2, slot 2 sold: the pack's 5500 − 300 − 600 for the rolls − 300 for the level.
     const std::string left = artifact_record_text(one.letter, one.stars, 1) + std::string(18, '0');
-    const int gems = 5000 - 300 - 600 - 300 + artifact_sale_value(two.stars, 0);
+    const int gems = 5500 - 300 - 600 - 300 + artifact_sale_value(two.stars, 0);
     EXPECT_EQ(printed(first.output, "ARTIFACT_SAVE_STRING"), std::vector<std::string>{left});
     EXPECT_EQ(printed(first.output, "GEM_TOTAL"), std::vector<std::string>{std::to_string(gems)});
 
