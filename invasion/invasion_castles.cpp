@@ -103,9 +103,11 @@ int invasion_position_addend(int position) {
 
 // Every product is exact: the integer factors are formed first, and the decimal places are
 // those of the zone's fraction (0.13, 0.1, 0.02), so castle 1 keeps "308.80".
-decimal_number invasion_castle_hp(int num, int addend) {
+decimal_number invasion_castle_hp(int num, int addend) { return invasion_zone_castle_hp(invasion_castle_zone(num), num, addend); }
+
+decimal_number invasion_zone_castle_hp(int zone, int num, int addend) {
     const decimal_number n = num;
-    switch (invasion_castle_zone(num)) {
+    switch (zone) {
     case 1:
         return decimal_number(300) + (decimal_number(60 * num) * n) * (n * *decimal_number::parse("0.13")) +
                ((n * n) * n) * n;

@@ -32,6 +32,9 @@ int invasion_zone_gold_multiplier(int zone);
 int invasion_position_addend(int position);
 // Hit points of castle `num` with position addend `addend` (zones 2 to 6 use it); exact.
 decimal_number invasion_castle_hp(int num, int addend);
+// The same by the formula of `zone`, whatever zone the castle lies in: the selection works out
+// the points by the zone map shown.
+decimal_number invasion_zone_castle_hp(int zone, int num, int addend);
 
 // The towers "a" to "e": tower k stands on zone map k and opens when that zone is complete.
 struct tower_entry {

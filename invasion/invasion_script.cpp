@@ -1,7 +1,51 @@
-// The invasion screen's rewards and the selected castle's position addend.
+// The invasion screen's scene references, its per-minute rewards and the selected castle's
+// position addend.
 #include "invasion/invasion_script.h"
 
+#include "core/btn_script.h"
+#include "invasion/invasion_arrow_script.h"
+#include "platform/ui.h"
+
 namespace grim {
+
+void invasion_script::bind_fields(field_binder& b) {
+    b.objects("scroll", scroll);
+    b.object("invasion_first_set", invasion_first_set);
+    b.component_ref("invastion_gold", invastion_gold);
+    b.component_ref("invastion_mana", invastion_mana);
+    b.component_ref("zone_Image_sprite_script", zone_Image_sprite_script);
+    b.component_refs("zone_btn_Image", zone_btn_Image);
+    b.object("zone_tab_marker", zone_tab_marker);
+    b.component_ref("invasion_castle_sprite_script", invasion_castle_sprite_script);
+    b.component_refs("invasion_castle_Image", invasion_castle_Image);
+    b.component_refs("invasion_castle_text", invasion_castle_text);
+    b.component_ref("invasion_manager_invasion_arrow_script", invasion_manager_invasion_arrow_script);
+    b.objects("tower_obj", tower_obj);
+    b.object("invasion_zone_clear_pop", invasion_zone_clear_pop);
+    b.component_ref("invasion_zone_clear_pop_gem_text", invasion_zone_clear_pop_gem_text);
+    b.component_ref("battle_point_text", battle_point_text);
+    b.object("battle_point_ad_obj", battle_point_ad_obj);
+    b.component_ref("monster_thum_sprite_script", monster_thum_sprite_script);
+    b.object("pop_monster_obj", pop_monster_obj);
+    b.component_ref("pop_monster_thum_Image", pop_monster_thum_Image);
+    b.component_ref("pop_monster_name_text", pop_monster_name_text);
+    b.object("invasion_pop_mana_icon_obj", invasion_pop_mana_icon_obj);
+    b.object("invasion_pop", invasion_pop);
+    b.component_ref("invasion_pop_gold_text", invasion_pop_gold_text);
+    b.component_ref("invasion_pop_hp_text", invasion_pop_hp_text);
+    b.component_ref("invasion_top_title_sprite_script", invasion_top_title_sprite_script);
+    b.component_ref("invasion_top_title_Image", invasion_top_title_Image);
+    b.object("tower_pop_obj", tower_pop_obj);
+    b.object("invasion_skill_chk_obj", invasion_skill_chk_obj);
+    b.object("player_lv_no_pop_obj", player_lv_no_pop_obj);
+    b.object("player_lv_no_gold_obj", player_lv_no_gold_obj);
+    b.object("player_lv_no_dia_obj", player_lv_no_dia_obj);
+    if (scroll.size() != invasion_zone_count || zone_btn_Image.size() != invasion_zone_count)
+        b.fail("scroll", "needs one zone map and one tab for each of the six zones");
+    if (invasion_castle_Image.size() != invasion_castle_count || invasion_castle_text.size() != invasion_castle_count)
+        b.fail("invasion_castle_Image", "needs one icon and one label for each of the 228 castles");
+    if (tower_obj.size() != invasion_towers.size()) b.fail("tower_obj", "needs the five towers");
+}
 
 void invasion_script::awake() {
     color_yellow = color{1, 0.8f, 0, 1};

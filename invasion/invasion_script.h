@@ -1,20 +1,28 @@
 #pragma once
 // The invasion map, its battles and the Tower of Infinity. The castle tables are in
-// invasion_castles.*; the per-minute rewards built from them and the castle selection are in
-// invasion_script.cpp.
+// invasion_castles.*; the rewards built from them are in invasion_script.cpp, the map view with
+// its zone tabs in invasion_map.cpp, and a tap on a castle or tower in castle_selection.cpp.
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "invasion/invasion_castles.h"
 #include "platform/decimal_number.h"
 #include "platform/engine.h"
 #include "platform/geometry.h"
+#include "platform/scene_fields.h"
 #include "platform/static_state.h"
 
 namespace grim {
 
-// The battle target that the last castle or tower tap leaves for the attack button.
+class ui_text;
+class ui_image;
+class sprite_script;
+class invasion_arrow_script;
+
+// The income totals, the battle flags and the battle target that the last castle or tower tap
+// leaves for the attack button.
 #define INVASION_STATICS(X)                                 \
     X(std::int64_t, invation_total_gold, 0)                 \
     X(std::int64_t, invation_total_mana, 0)                 \
@@ -32,13 +40,52 @@ public:
     INVASION_STATICS(GRIM_DECLARE_STATIC)
     static void reset_statics() { INVASION_STATICS(GRIM_RESET_STATIC) }
 
+    // ---- Scene references: the map (index z - 1 for zone z, n - 1 for castle n) ----
+    std::vector<game_object*> scroll;            // the six zone maps
+    game_object* invasion_first_set = nullptr;   // the map layer
+    ui_text* invastion_gold = nullptr;
+    ui_text* invastion_mana = nullptr;
+    sprite_script* zone_Image_sprite_script = nullptr;
+    std::vector<ui_image*> zone_btn_Image;       // the six zone tabs
+    game_object* zone_tab_marker = nullptr;
+    sprite_script* invasion_castle_sprite_script = nullptr;
+    std::vector<ui_image*> invasion_castle_Image;   // 228 castle icons
+    std::vector<ui_text*> invasion_castle_text;     // and the label under each
+    invasion_arrow_script* invasion_manager_invasion_arrow_script = nullptr;
+    std::vector<game_object*> tower_obj;         // towers a to e on zone maps 1 to 5
+    game_object* invasion_zone_clear_pop = nullptr;
+    ui_text* invasion_zone_clear_pop_gem_text = nullptr;
+    ui_text* battle_point_text = nullptr;
+    game_object* battle_point_ad_obj = nullptr;
+    // ---- Scene references: the attack pop-up and the player-level notice ----
+    sprite_script* monster_thum_sprite_script = nullptr;
+    game_object* pop_monster_obj = nullptr;
+    ui_image* pop_monster_thum_Image = nullptr;
+    ui_text* pop_monster_name_text = nullptr;
+    game_object* invasion_pop_mana_icon_obj = nullptr;
+    game_object* invasion_pop = nullptr;
+    ui_text* invasion_pop_gold_text = nullptr;
+    ui_text* invasion_pop_hp_text = nullptr;     // the selected castle's hit points, in short form
+    sprite_script* invasion_top_title_sprite_script = nullptr;
+    ui_image* invasion_top_title_Image = nullptr;
+    game_object* tower_pop_obj = nullptr;
+    game_object* invasion_skill_chk_obj = nullptr;
+    game_object* player_lv_no_pop_obj = nullptr;
+    game_object* player_lv_no_gold_obj = nullptr;
+    game_object* player_lv_no_dia_obj = nullptr;
+
+    // ---- State ----
     // Gold or mana per minute of each castle, by castle number (index 0 unused; monster castles 0).
     std::array<std::int64_t, invasion_castle_count + 1> castle_reward{};
     color color_yellow{};
-    int gold_int_count = 0;    // the reward build's gold index: 147 once it has run
-    int gold_plus_method = 0;  // the gold multiplier of the zone being filled
+    int gold_int_count = 0;           // the reward build's gold index: 147 once it has run
+    int gold_plus_method = 0;         // the gold multiplier of the zone being filled
     int invasion_castle_hp_plus = 0;  // the position addend of the selected castle
+    bool first_map_view_bool = false;
+    int chk_invasion_map_num = 0;     // the zone map shown, 1 to 6; 0 before the first rebuild
+    std::int64_t select_pop_gold = 0; // the selected castle's reward per minute, on the pop-up
 
+    void bind_fields(field_binder& b) override;
     // The rewards are built at creation: the load at the scene's start rebuilds the map from them
     // before this component's own start runs.
     void awake() override;
@@ -46,17 +93,36 @@ public:
 
     void invasion_castle_hp_plus_set();
 
-    void set_invasion() {}
-    void invasion_pop_close() {}
+    // The map view.
+    void set_invasion();
+    void scroll_view(int zone);
+    void scroll_1_view() { scroll_view(1); }
+    void scroll_2_view() { scroll_view(2); }
+    void scroll_3_view() { scroll_view(3); }
+    void scroll_4_view() { scroll_view(4); }
+    void scroll_5_view() { scroll_view(5); }
+    void scroll_6_view() { scroll_view(6); }
+    void invasion_zone_clear_pop_open(int zone);
+    void invasion_zone_clear_pop_close();
+    void invasion_pop_close();
+    void battle_point_set();
+
+    // A castle or tower button, with the button's text: "1" to "228", or "a" to "e".
+    void castle_click(const std::string& what);
+    void player_lv_no_pop_open(int num);
+    void player_lv_no_pop_close();
+
     void invasion_end_pop_open() {}
     void invasion_end_pop_close() {}
     void invasion_bonus_set(int /*minutes*/) {}
-    void battle_point_set() {}
     // One hit on the battle's castle or tower floor; nothing while no invasion battle runs.
     void invasion_castle_hp_set(const decimal_number& /*damage*/) {}
 
 private:
     void build_rewards();
+    void attack_pop_open_gated(int castle);
+    void pop_panel_set();
+    void mark_taken(int castle);
 };
 
 }  // namespace grim
