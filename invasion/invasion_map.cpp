@@ -160,14 +160,9 @@ void invasion_script::invasion_pop_close() {
 
 void invasion_script::battle_point_set() {
     battle_point_text->text = int32_text(gm::battle_point) + " / 5";
-    if (gm::battle_point >= 5) {
-        gm::battle_point_remaider_int = 0;
-        show(battle_point_ad_obj, false);
-        return;
-    }
-    show(battle_point_ad_obj, true);
-    if (!gm::battle_point_start_bool)
-        if (auto* g = gm::game_manager_script_singleton) g->battle_point_time_start();
+    // The refill and its carried seconds are the game manager's: starting or clearing them from
+    // here would, with the ad item that every load holds, fill the points at each visit.
+    show(battle_point_ad_obj, gm::battle_point < 5);
 }
 
 }  // namespace grim
