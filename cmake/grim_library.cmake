@@ -24,9 +24,10 @@ function(grim_library name)
   endif()
 endfunction()
 
-# A GoogleTest executable from every .cpp in the current folder.
+# A GoogleTest executable from every .cpp in the current folder. SERIAL runs its tests one at a
+# time, alone: for tests that time real servers, which a fully loaded machine can make late.
 function(grim_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()   # a folder whose tests are still to come
@@ -36,5 +37,9 @@ function(grim_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE GRIM_ASSET_DIR="${PROJECT_SOURCE_DIR}/assets"
                                              GRIM_GAME_BINARY="$<TARGET_FILE:grimholt>")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+  set(serial FALSE)
+  if(ARG_SERIAL)
+    set(serial TRUE)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit RUN_SERIAL ${serial})
 endfunction()
