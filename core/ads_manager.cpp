@@ -80,7 +80,8 @@ void ads_manager::grant(const std::string& what) {
 void ads_manager::RequestRewardBasedVideo() {
     if (_rewardedAd) DestroyRewardAd();
     eng().log().line("Loading rewarded ad.");
-    eng().ads().load_rewarded(reward_adid_android, [this](std::shared_ptr<rewarded_ad> ad, std::optional<std::string> error) {
+    eng().ads().load_rewarded(reward_adid_android, while_alive([this](std::shared_ptr<rewarded_ad> ad,
+                                                                       std::optional<std::string> error) {
         if (error) {
             eng().log().line("Rewarded ad failed to load an ad with error : " + *error);
             return;
@@ -92,7 +93,7 @@ void ads_manager::RequestRewardBasedVideo() {
         eng().log().line("Rewarded ad loaded with response : " + ad->response_info());
         _rewardedAd = std::move(ad);
         RegisterEventHandlers(*_rewardedAd);
-    });
+    }));
 }
 
 void ads_manager::DestroyRewardAd() {
@@ -157,7 +158,7 @@ void ads_manager::ShowAds() {
 void ads_manager::RequestInterstitial() {
     if (_interstitialAd) DestroyInter();
     eng().log().line("Loading interstitial ad.");
-    eng().ads().load_interstitial(inter_adid_android, [this](std::shared_ptr<interstitial_ad> ad,
+    eng().ads().load_interstitial(inter_adid_android, while_alive([this](std::shared_ptr<interstitial_ad> ad,
                                                              std::optional<std::string> error) {
         if (error) {
             eng().log().line("Interstitial ad failed to load an ad with error : " + *error);
@@ -170,7 +171,7 @@ void ads_manager::RequestInterstitial() {
         eng().log().line("Interstitial ad loaded with response : " + ad->response_info());
         _interstitialAd = std::move(ad);
         RegisterEventHandlers(*_interstitialAd);
-    });
+    }));
 }
 
 void ads_manager::DestroyInter() {
@@ -242,12 +243,12 @@ void ads_manager::ListenToAdEvents() {
 void ads_manager::gather_consent() {
     eng().log().line("Gathering consent.");
     consent_controller& consent = eng().ads().consent();
-    consent.gather([this](std::optional<std::string> error) {
+    consent.gather(while_alive([this](std::optional<std::string> error) {
         consent_controller& c = eng().ads().consent();
         if (error) eng().log().line("Failed to gather consent with error: " + *error);
         else eng().log().line("Consent status: " + c.status());
         if (c.can_request_ads()) initialize_ads();
-    });
+    }));
     if (consent.form_required()) consent_pop->set_active(true);
 }
 
@@ -263,7 +264,7 @@ void ads_manager::initialize_ads() {
     if (_isInitialized.has_value()) return;
     _isInitialized = false;
     eng().log().line("Initializing the ads service.");
-    eng().ads().initialize([this](std::optional<adapter_status> status) {
+    eng().ads().initialize(while_alive([this](std::optional<adapter_status> status) {
         if (!status) {
             eng().log().line("Failed to initialize the ads service.");
             _isInitialized.reset();
@@ -273,7 +274,7 @@ void ads_manager::initialize_ads() {
         eng().log().line("The ads service is initialized.");
         _isInitialized = true;
         HandleInitCompleteAction(*status);
-    });
+    }));
 }
 
 void ads_manager::HandleInitCompleteAction(const adapter_status&) {
@@ -284,10 +285,10 @@ void ads_manager::HandleInitCompleteAction(const adapter_status&) {
 
 void ads_manager::OpenPrivacyOptions() {
     consent_controller& c = eng().ads().consent();
-    c.show_privacy_options([this](std::optional<std::string> error) {
+    c.show_privacy_options(while_alive([this](std::optional<std::string> error) {
         if (error) eng().log().line("Failed to show consent privacy form with error: " + *error);
         else eng().log().line("Privacy form opened successfully.");
-    });
+    }));
     if (c.form_required()) gather_consent();
 }
 

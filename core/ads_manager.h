@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/ads_service.h"
 #include "platform/engine.h"
@@ -90,6 +91,16 @@ private:
     void stop_time();
     void restore_time();
     std::optional<float> stopped_scale_;   // the scale before an ad stopped time
+
+    // A completion the service may call after this manager is gone (the scene reloaded after a
+    // wipe): it runs only while the manager lives.
+    template <class F>
+    auto while_alive(F f) {
+        return [alive = std::weak_ptr<char>(alive_), f = std::move(f)](auto&&... args) {
+            if (!alive.expired()) f(std::forward<decltype(args)>(args)...);
+        };
+    }
+    std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
 }  // namespace grim

@@ -71,6 +71,16 @@ TEST(ads_without_a_network, every_reward_comes_at_once_and_no_ad_is_shown) {
     EXPECT_EQ(count_of(g.log(), "Rewarded ad is not ready yet."), 1u);
 }
 
+TEST(ads_without_a_network, a_scene_built_again_before_the_no_fill_answers_hears_nothing_of_the_old_one) {
+    testing::game_fixture g;
+    g.start_play();   // both loads asked for; the answers come at the next frame
+    auto err = g.eng().load_scene_now("play");
+    ASSERT_FALSE(err) << *err;
+    g.host->frames(3);
+    EXPECT_EQ(count_of(g.log(), "Rewarded ad failed to load an ad with error : no fill"), 1u)
+        << "the new scene's load only";
+}
+
 TEST(ads_with_the_test_backend, the_consent_screen_asks_first_and_a_decline_loads_nothing) {
     ads_world t(false);
     EXPECT_TRUE(t.g->object("consent_pop").active_self());
