@@ -280,6 +280,7 @@ engine::engine(component_registry& registry, engine_services services)
       games_(services.games != nullptr ? services.games : local_games_.get()),
       room_(services.room != nullptr ? services.room : &offline_room_),
       ads_(services.ads != nullptr ? services.ads : &no_ads_) {
+    device_ = services.device ? std::move(*services.device) : system_device_report();
 }
 
 engine::~engine() {
@@ -429,6 +430,12 @@ void engine::send_focus(bool focused) {
 void engine::send_quit() {
     if (scene_) scene_->dispatch([](component& c) { c.on_application_quit(); });
     store_.flush();
+}
+
+void engine::copy_to_clipboard(std::string text) {
+    log_.line("clipboard: " + text);
+    clipboard_ = std::move(text);
+    ++clipboard_changes_;
 }
 
 void engine::open_url(std::string_view url) {

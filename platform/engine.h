@@ -13,6 +13,7 @@
 #include "platform/assets.h"
 #include "platform/component_registry.h"
 #include "platform/date_time.h"
+#include "platform/device.h"
 #include "platform/geometry.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -258,6 +259,7 @@ struct engine_services {
     games_service* games = nullptr;        // optional: a local service kept in the store when absent
     room_service* room = nullptr;          // the duel room, outliving the engine; none: every search fails
     ads_service* ads = nullptr;            // optional: no ad network (every load unfilled) when absent
+    std::optional<device_report> device;   // the system's own report when absent
 };
 
 class engine {
@@ -331,6 +333,11 @@ public:
 
     void open_url(std::string_view url);
     const std::vector<std::string>& opened_urls() const { return opened_urls_; }
+    // The clipboard: the desktop hands the latest text to the system's; headless keeps it here.
+    void copy_to_clipboard(std::string text);
+    const std::string& clipboard() const { return clipboard_; }
+    std::uint64_t clipboard_changes() const { return clipboard_changes_; }
+    const device_report& device() const { return device_; }
 
 private:
     std::optional<std::string> activate(std::string_view name);
@@ -353,6 +360,9 @@ private:
     std::shared_ptr<scene_load_op> pending_load_;
     std::string failed_load_;
     std::vector<std::string> opened_urls_;
+    std::string clipboard_;
+    std::uint64_t clipboard_changes_ = 0;
+    device_report device_;
     std::function<local_date_time()> clock_;
     std::string system_language_;
     web_client* web_;

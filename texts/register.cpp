@@ -14,7 +14,9 @@ void register_texts(component_registry& r) {
         .method("text_china_set", &text_script::text_china_set)
         .method("text_taiwan_set", &text_script::text_taiwan_set)
         .method("text_rusia_set", &text_script::text_rusia_set);
-    r.add<option_script>("option_script");
+    r.add<option_script>("option_script")
+        .method("share_btn_click", &option_script::share_btn_click)
+        .method("SendEmail", &option_script::SendEmail);
     r.add_state_reset(&text_script::reset_statics);
     r.add_state_reset(&option_script::reset_statics);
 }

@@ -109,6 +109,7 @@ public:
             engine_->frame(static_cast<float>(dt));
             ++frames_;
             open_new_urls();
+            copy_new_clipboard();
             if (engine_->quit_requested()) {
                 engine_->send_quit();
                 break;
@@ -185,6 +186,13 @@ private:
             if (SDL_OpenURL(urls[urls_opened_].c_str()) != 0) log_.write(std::string("cannot open the address: ") + SDL_GetError());
     }
 
+    void copy_new_clipboard() {
+        if (engine_->clipboard_changes() == clipboard_changes_) return;
+        clipboard_changes_ = engine_->clipboard_changes();
+        if (SDL_SetClipboardText(engine_->clipboard().c_str()) != 0)
+            log_.write(std::string("cannot set the clipboard: ") + SDL_GetError());
+    }
+
     window_parts& win_;
     stderr_log_sink log_;
     std::unique_ptr<preference_store> store_;
@@ -197,6 +205,7 @@ private:
     bool away_ = false;
     std::uint64_t frames_ = 0;
     std::size_t urls_opened_ = 0;
+    std::uint64_t clipboard_changes_ = 0;
 };
 
 }  // namespace
