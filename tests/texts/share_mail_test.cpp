@@ -28,6 +28,14 @@ std::string percent_decode(std::string_view s) {
     return out;
 }
 
+// A note object for the share, as the options screen will hold it.
+game_object& add_share_note(text_game& g, option_script& options) {
+    game_object& note = g.eng().active_scene()->create_object("share_note");
+    options.share_note_text = &note.add_component<ui_text>();
+    note.set_active(false);
+    return note;
+}
+
 TEST(support_mail, the_body_holds_the_four_device_lines_then_the_separator_and_the_question) {
     const device_report d{"0.1.0", "desktop x86_64", "Linux 6.1"};
     EXPECT_EQ(support_mail_body("20261227", d),
@@ -87,9 +95,7 @@ TEST(share, the_clipboard_gets_the_name_in_korean_only_for_korea_and_the_note_sh
         g.store().set_string("LANGUAGE_STRING", c.language);
         g.start_play();
         auto& options = g.get<option_script>("option_manager");
-        game_object& note = g.eng().active_scene()->create_object("share_note");
-        options.share_note_text = &note.add_component<ui_text>();
-        note.set_active(false);
+        game_object& note = add_share_note(g, options);
 
         options.share_btn_click();
         EXPECT_TRUE(g.eng().clipboard().empty());   // it waits for the end of the frame
@@ -106,8 +112,7 @@ TEST(share, a_second_share_keeps_the_note_up_for_its_own_moment) {
     text_game g;
     g.start_play();
     auto& options = g.get<option_script>("option_manager");
-    game_object& note = g.eng().active_scene()->create_object("share_note");
-    options.share_note_text = &note.add_component<ui_text>();
+    game_object& note = add_share_note(g, options);
     options.share_btn_click();
     for (int i = 0; i < 90; ++i) g.host->frame();
     options.share_btn_click();
