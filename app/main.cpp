@@ -5,6 +5,7 @@
 //   --assets DIR and --scene NAME choose other scene files and the first scene (tests use them);
 //   --help lists every option and the driver's commands (app/options.cpp).
 //   --time-server URL (or GRIMHOLT_TIME_SERVER) is the address whose time.php dates the daily bonus.
+//   --realtime keeps the driver's frames to the clock, for games that duel over a real server.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
     h.web = &web;
     h.time_server = o.time_server;
     h.room = room;
+    h.real_time = o.real_time;
     grim::test_ads_service test_ads;
     if (o.test_ads) h.ads = &test_ads;
     grim::headless_host host(registry, std::move(h));

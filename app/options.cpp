@@ -49,6 +49,8 @@ std::variant<game_options, std::string> parse_options(std::span<const std::strin
             if (ec != std::errc() || end != v.data() + v.size())
                 return "--seed needs a whole number from 0 to 18446744073709551615, not '" + v + "'";
             seed_given = true;
+        } else if (a == "--realtime") {
+            o.real_time = true;
         } else if (a == "--duel-server") {
             if (!take_value(args, i, o.duel_server)) return std::string("--duel-server needs an address");
         } else if (a.starts_with("-")) {
@@ -69,14 +71,15 @@ std::variant<game_options, std::string> parse_options(std::span<const std::strin
         return "the script '" + o.script_file + "' runs only on the headless driver: add --headless";
     if (!o.headless && seed_given) return std::string("--seed is for the headless driver: add --headless");
     if (!o.headless && ads_given) return std::string("--ads is for the headless driver: add --headless");
+    if (!o.headless && o.real_time) return std::string("--realtime is for the headless driver: add --headless");
     return o;
 }
 
 std::string help_text(std::string_view program) {
     const std::string p(program);
     return "usage: " + p + " [--data DIR] [--time-server URL]                                   the game in a window\n"
-           "       " + p + " --headless [--data DIR] [--seed N] [--time-server URL] [--ads none|test] [SCRIPT]\n"
-           "                                                              the headless driver\n"
+           "       " + p + " --headless [--data DIR] [--seed N] [--time-server URL] [--ads none|test]\n"
+           "                  [--duel-server ADDRESS] [--realtime] [SCRIPT]         the headless driver\n"
            "\n"
            "options:\n"
            "  --help          print this text and exit\n"
@@ -95,6 +98,10 @@ std::string help_text(std::string_view program) {
            "  --ads none|test  the headless driver's ads: none (by default) has no ad network and the\n"
            "                  shop's rewards come at once; test fills every ad, asks for consent on\n"
            "                  the game's consent screen, and gives rewards when an ad is watched\n"
+           "  --realtime      the headless driver keeps to the clock: each frame takes its 1/60 s, so\n"
+           "                  `seconds 30` lasts 30 s. Games that duel over a real server need it: the\n"
+           "                  server's heartbeats, a silent opponent's 5 s and the 30 s race then\n"
+           "                  agree as in a window (without it the game's time runs as fast as it can)\n"
            "\n"
            "driver commands (# starts a comment):\n"
            "  frames N                   run N frames of 1/60 s\n"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 #include "platform/headless/memory_preference_store.h"
 #include "platform/sqlite_preference_store.h"
@@ -18,7 +19,7 @@ std::unique_ptr<preference_store> make_store(const headless_options& o, log_sink
 }  // namespace
 
 headless_host::headless_host(component_registry& registry, headless_options options)
-    : log_(options.echo_log ? &echo_ : nullptr), frame_seconds_(options.frame_seconds) {
+    : log_(options.echo_log ? &echo_ : nullptr), frame_seconds_(options.frame_seconds), real_time_(options.real_time) {
     if (options.store != nullptr) {
         store_ = options.store;
     } else {
@@ -44,7 +45,19 @@ headless_host::~headless_host() {
     store_->flush();
 }
 
+// A real-time frame waits for its moment: frame k of the run starts k frame lengths after the
+// first. A frame late on a busy machine runs at once, so the game's time catches up with the
+// clock; one more than a quarter second behind starts the count afresh instead of racing.
+void headless_host::keep_pace() {
+    using clock = std::chrono::steady_clock;
+    const auto now = clock::now();
+    if (next_due_ == clock::time_point{} || now - next_due_ > std::chrono::milliseconds(250)) next_due_ = now;
+    if (next_due_ > now) std::this_thread::sleep_until(next_due_);
+    next_due_ += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(frame_seconds_));
+}
+
 void headless_host::frame() {
+    if (real_time_) keep_pace();
     engine_->input() = next_input_;
     engine_->input().back_held = engine_->input().back_held || back_held_;
     next_input_ = input_state{};

@@ -1,6 +1,7 @@
 #pragma once
 // The deterministic backend: a fixed 1/60 s clock, no window, sound and log kept in memory,
 // the saved game in memory or in a file. Tests, the headless driver and benchmarks run on it.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -43,6 +44,9 @@ struct headless_options {
     bool echo_log = false;                  // also write log lines to standard error
     int scene_load_frames = 10;
     float frame_seconds = 1.0f / 60.0f;
+    // Each frame also takes its length on the clock, as in a window: for games that talk to a
+    // real duel server, whose heartbeats and silences run on the clock, not on the game's time.
+    bool real_time = false;
     web_client* web = nullptr;              // none: every GET fails at once (tests touch no network)
     std::string time_server;                // the time server's address
     room_service* room = nullptr;           // the duel room; none: every search fails at once
@@ -73,7 +77,11 @@ private:
     preference_store* store_ = nullptr;
     recording_audio audio_;
     std::unique_ptr<engine> engine_;
+    void keep_pace();
+
     float frame_seconds_;
+    bool real_time_;
+    std::chrono::steady_clock::time_point next_due_{};   // when the next real-time frame may run
     input_state next_input_{};
     bool back_held_ = false;
 };

@@ -33,6 +33,10 @@ TEST(options, each_option_sets_its_field_over_the_defaults) {
     EXPECT_EQ(o.assets, "a");
     EXPECT_EQ(o.first_scene, "play");
     EXPECT_EQ(o.script_file, "run.txt");
+    EXPECT_FALSE(o.real_time) << "the driver runs as fast as it can unless asked";
+    auto paced = parse({"--headless", "--realtime", "--duel-server", "nats://127.0.0.1:4222"});
+    ASSERT_TRUE(std::holds_alternative<game_options>(paced));
+    EXPECT_TRUE(std::get<game_options>(paced).real_time);
 
     auto timed = parse({"--time-server", "https://time.example.org"});
     ASSERT_TRUE(std::holds_alternative<game_options>(timed));
@@ -63,6 +67,7 @@ TEST(options, a_bad_command_line_says_what_is_wrong) {
         {{"--headless", "--scene"}, "--scene needs a scene name"},
         {{"run.txt"}, "the script 'run.txt' runs only on the headless driver: add --headless"},
         {{"--seed", "3"}, "--seed is for the headless driver: add --headless"},
+        {{"--realtime"}, "--realtime is for the headless driver: add --headless"},
         {{"--headless", "a.txt", "b.txt"}, "one script at most: 'a.txt' and 'b.txt' were given"},
         {{"--time-server"}, "--time-server needs an address"},
         {{"--time-server", "http://192.0.2.1"},
@@ -95,7 +100,7 @@ TEST(options, the_help_names_the_program_every_option_and_every_driver_command) 
                              "frames N", "seconds S", "press METHOD [ARG]", "buttons", "back", "touch", "pause",
                              "resume", "focus-lost", "focus-gained", "quit", "text NAME", "active NAME", "key KEY",
                              "set-key KEY VALUE", "expect-text NAME VALUE", "expect-key KEY VALUE", "screenshot FILE",
-                             "--time-server URL", "web-wait"})
+                             "--time-server URL", "web-wait", "--realtime", "--duel-server ADDRESS"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 

@@ -1,6 +1,7 @@
 // Time, physics steps, bodies, random ranges and the headless clock.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 
 #include "platform/world.h"
@@ -85,6 +86,26 @@ TEST_F(time_test, gravity_and_drag_act_on_dynamic_bodies) {
     body->drag = 1;
     f.host->frames(2);
     EXPECT_NEAR(body->velocity.y, -9.81f * 0.02f / (1 + 0.02f), 1e-6f);
+}
+
+// A driver that duels over a real server keeps to the clock: frame k waits until k frame
+// lengths have passed since the first, and the game's time stays the frames' fixed time.
+TEST(headless_clock, real_time_frames_take_their_length_on_the_clock) {
+    testing::engine_fixture f;
+    f.registry.add<step_counter>("step_counter");
+    f.scenes.add("s", R"({"objects": [{"name": "counter", "components": [{"type": "step_counter"}]}]})");
+    headless_options o;
+    o.scenes = f.scenes.source();
+    o.real_time = true;
+    headless_host host(f.registry, std::move(o));
+    ASSERT_FALSE(host.eng().load_scene_now("s"));
+    host.frame();
+    const auto t0 = std::chrono::steady_clock::now();
+    const double game_t0 = host.eng().time().time;
+    host.seconds(0.5);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_GE(took, 0.5 - 0.002) << "30 frames after the first, each 1/60 s after the last";
+    EXPECT_NEAR(host.eng().time().time - game_t0, 0.5, 1e-4) << "the game's own time is unchanged";
 }
 
 TEST(random_ranges, bounds) {
