@@ -40,6 +40,7 @@ void invasion_script::bind_fields(field_binder& b) {
     b.object("player_lv_no_pop_obj", player_lv_no_pop_obj);
     b.object("player_lv_no_gold_obj", player_lv_no_gold_obj);
     b.object("player_lv_no_dia_obj", player_lv_no_dia_obj);
+    bind_bonus_fields(b);
     if (scroll.size() != invasion_zone_count || zone_btn_Image.size() != invasion_zone_count)
         b.fail("scroll", "needs one zone map and one tab for each of the six zones");
     if (invasion_castle_Image.size() != invasion_castle_count || invasion_castle_text.size() != invasion_castle_count)
@@ -52,7 +53,10 @@ void invasion_script::awake() {
     build_rewards();
 }
 
-void invasion_script::start() { chk_tower_battle = false; }
+void invasion_script::start() {
+    chk_tower_battle = false;
+    start_routine(invasion_get_gold_corou(), "invasion_get_gold_corou");
+}
 
 // The gold index runs through all 146 gold castles of the map without restarting at a zone;
 // k × n² stays below 2²⁴, so it is exact as a 32-bit integer.

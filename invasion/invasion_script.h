@@ -1,7 +1,8 @@
 #pragma once
 // The invasion map, its battles and the Tower of Infinity. The castle tables are in
 // invasion_castles.*; the rewards built from them are in invasion_script.cpp, the map view with
-// its zone tabs in invasion_map.cpp, and a tap on a castle or tower in castle_selection.cpp.
+// its zone tabs in invasion_map.cpp, a tap on a castle or tower in castle_selection.cpp, and the
+// income of the taken castles with the come-back bonus in occupation_income.cpp.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/decimal_number.h"
 #include "platform/engine.h"
 #include "platform/geometry.h"
+#include "platform/routine.h"
 #include "platform/scene_fields.h"
 #include "platform/static_state.h"
 
@@ -85,6 +87,19 @@ public:
     int chk_invasion_map_num = 0;     // the zone map shown, 1 to 6; 0 before the first rebuild
     std::int64_t select_pop_gold = 0; // the selected castle's reward per minute, on the pop-up
 
+    // ---- The come-back bonus (occupation_income.cpp) ----
+    game_object* invasion_ani_icon = nullptr;          // the picture that breathes
+    game_object* invasion_bonus_icon_set = nullptr;    // the icon group the player taps
+    std::int64_t invasion_bonus_gold = 0;              // waiting to be collected
+    std::int64_t invasion_bonus_mana = 0;
+    ui_text* invasion_bonus_gold_text = nullptr;
+    ui_text* invasion_bonus_mana_text = nullptr;
+    game_object* invasion_bottom_icon = nullptr;       // the marker shown while a bonus waits
+    bool chk_invasion_bonus_icon_ani_bool = false;     // the pulse runs
+    float icon_scale = 0.01f;                          // the pulse's step per frame
+    game_object* invasion_bonus_particle_canvas_obj = nullptr;
+    game_object* invasoin_bonus_text_set = nullptr;    // the two texts, rising after collection
+
     void bind_fields(field_binder& b) override;
     // The rewards are built at creation: the load at the scene's start rebuilds the map from them
     // before this component's own start runs.
@@ -114,11 +129,24 @@ public:
 
     void invasion_end_pop_open() {}
     void invasion_end_pop_close() {}
-    void invasion_bonus_set(int /*minutes*/) {}
+    // The taken castles' gold and mana, paid every minute for as long as the scene lives.
+    routine invasion_get_gold_corou();
+    // A come-back after `time` minutes away (more than 5, at most 1440) offers a fifth of the
+    // income of each minute; a bonus still waiting is replaced.
+    void invasion_bonus_set(int time);
+    void invasion_bonus_click();
+    routine invasion_bonus_icon_ani_corou();
+    routine invasion_bonus_particle_corou();
+    routine invasoin_bonus_text_set_corou();
+    // A battle's start takes the bonus icon and its texts off the field; the return to the map
+    // brings them back.
+    void invasion_bonus_battle_hide();
+    void invasion_bonus_map_show();
     // One hit on the battle's castle or tower floor; nothing while no invasion battle runs.
     void invasion_castle_hp_set(const decimal_number& /*damage*/) {}
 
 private:
+    void bind_bonus_fields(field_binder& b);
     void build_rewards();
     void attack_pop_open_gated(int castle);
     void pop_panel_set();

@@ -16,7 +16,8 @@ void register_invasion(component_registry& r) {
         .method("scroll_6_view", &invasion_script::scroll_6_view)
         .method("invasion_zone_clear_pop_close", &invasion_script::invasion_zone_clear_pop_close)
         .method("invasion_pop_close", &invasion_script::invasion_pop_close)
-        .method("player_lv_no_pop_close", &invasion_script::player_lv_no_pop_close);
+        .method("player_lv_no_pop_close", &invasion_script::player_lv_no_pop_close)
+        .method("invasion_bonus_click", &invasion_script::invasion_bonus_click);
     r.add<invasion_arrow_script>("invasion_arrow_script");
     r.add_state_reset(&invasion_script::reset_statics);
 }
