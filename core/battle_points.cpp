@@ -41,8 +41,9 @@ void refresh_displays(scene& s) {
 
 }  // namespace
 
+// Never below 0: a spend that finds no point (a race started as the last one went) takes nothing.
 void game_manager_script::battle_point_minus() {
-    battle_point -= 1;
+    battle_point = std::max(battle_point - 1, 0);
     eng().store().set_int("BATTLE_POINT", battle_point);
 }
 

@@ -1,12 +1,61 @@
-// The duel's side of the battle skills: the numbers of the strikes on either side.
+// The duel's side of the battle skills: the particles, sounds and numbers of the strikes on
+// either side.
 #include "battle/damage_num_script.h"
+#include "battle/effect_manager.h"
+#include "core/sound_script.h"
+#include "platform/world.h"
 #include "pvp/pvp_script.h"
 
 namespace grim {
 
-void pvp_script::bind_fields(field_binder& b) {
-    b.object("pvp_pop_obj", pvp_pop_obj);
-    b.component_ref("damage_num_damage_num_script", damage_num_damage_num_script, field_need::optional);
+namespace {
+
+void play(particle_system* p) {
+    if (p != nullptr) p->play();
+}
+
+}  // namespace
+
+// An own damage skill bursts over the opponent's side; an own buff's burst is the skill bar's own.
+void pvp_script::skill_effect_own(duel_skill skill) {
+    effect_manager* fx = effect_manager::effect_manager_singlton;
+    if (fx == nullptr) return;
+    switch (skill) {
+    case duel_skill::bolt: play(fx->pvp_right_skill_bolt); break;
+    case duel_skill::fire: play(fx->pvp_right_skill_fire); break;
+    case duel_skill::ice: play(fx->pvp_right_skill_ice); break;
+    case duel_skill::poison: play(fx->pvp_right_skill_poison); break;
+    default: break;
+    }
+}
+
+// The opponent's skill: its sound, and a damage skill's burst over the player's side.
+void pvp_script::skill_effect_received(duel_skill skill) {
+    effect_manager* fx = effect_manager::effect_manager_singlton;
+    sound_script* s = sound_script::sound_singleton;
+    switch (skill) {
+    case duel_skill::bolt:
+        if (s != nullptr) s->thunder_sound_play();
+        if (fx != nullptr) play(fx->pvp_left_skill_bolt);
+        break;
+    case duel_skill::fire:
+        if (s != nullptr) s->bomb_play(2);
+        if (fx != nullptr) play(fx->pvp_left_skill_fire);
+        break;
+    case duel_skill::ice:
+        if (s != nullptr) s->ice_sound_play();
+        if (fx != nullptr) play(fx->pvp_left_skill_ice);
+        break;
+    case duel_skill::poison:
+        if (s != nullptr) s->bomb_play(1);
+        if (fx != nullptr) play(fx->pvp_left_skill_poison);
+        break;
+    case duel_skill::cri:
+    case duel_skill::speed:
+    case duel_skill::power:
+        if (s != nullptr) s->monster_tab_win_sound_play();
+        break;
+    }
 }
 
 void pvp_script::skill_number_own(duel_skill skill) {

@@ -5,11 +5,9 @@
 #include <algorithm>
 
 #include "core/game_manager_script.h"
-#include "platform/loopback_room.h"
 #include "pvp/pvp_script.h"
 #include "skills/canvas_skill_script.h"
-#include "tests/support/game_fixture.h"
-#include "tests/support/room_recorder.h"
+#include "tests/pvp/duel_world.h"
 
 namespace grim {
 namespace {
@@ -19,39 +17,20 @@ using testing::bytes_of;
 
 decimal_number dec(const char* text) { return *decimal_number::parse(text); }
 
-// The game against a bare opponent room that records what arrives and sends what a test says.
-struct duel_world {
-    loopback_room_hub hub;
-    loopback_room game_room{hub};
-    loopback_room opponent{hub};
-    testing::room_recorder heard;
-    testing::game_fixture g{1, nullptr, nullptr, &game_room};
-    pvp_script* pvp = nullptr;
-
-    duel_world() {
-        g.start_play();
-        pvp = &g.get<pvp_script>("pvp_manager");
-        g.eng().room().seek(*pvp);
-        opponent.seek(heard);
-        g.host->frame();
-    }
-    void from_opponent(const std::string& text) { opponent.send(bytes_of(text)); }
-    std::vector<std::string> sent() {
-        opponent.deliver(heard.log);
-        std::vector<std::string> out;
-        for (const auto& m : heard.messages) out.emplace_back(m.begin(), m.end());
-        return out;
-    }
-    int log_count(const std::string& fragment) {
-        const auto& lines = g.log().lines();
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-            return l.find(fragment) != std::string::npos;
-        }));
+// A race whose own attacks are stopped, so that only what a test does goes out and counts.
+struct quiet_race : testing::duel_world {
+    quiet_race() {
+        to_race();
+        gm::monster_attack_act_bool = false;
+        run(1);
+        sent();
+        heard.messages.clear();
+        pvp_script::pvp_player_1_total_damage = 0;
     }
 };
 
 TEST(duel_writers, send_each_kind_to_the_opponent_and_count_own_damage_once) {
-    duel_world w;
+    quiet_race w;
     canvas_skill_script::skill_8_damage = 40;
     w.pvp->player_2_act(3);
     w.pvp->player_2_damage(dec("12.5"));
@@ -63,7 +42,7 @@ TEST(duel_writers, send_each_kind_to_the_opponent_and_count_own_damage_once) {
 }
 
 TEST(duel_writers, send_the_line_up_on_every_physics_step_while_the_opponent_panel_is_out) {
-    duel_world w;
+    quiet_race w;
     gm::player_lv = 51;
     gm::slots[0].monster_num = 12;
     gm::slots[0].monster_skill_string = "ab";
@@ -83,7 +62,7 @@ TEST(duel_writers, send_the_line_up_on_every_physics_step_while_the_opponent_pan
 }
 
 TEST(duel_reader, adds_only_sound_damage_to_the_opponent_total) {
-    duel_world w;
+    quiet_race w;
     for (const char* m : {"player_2_damage:10", "player_2_damage:NaN", "player_2_damage:-5", "player_2_damage:1e39",
                           "player_2_damage:0x1p99", "player_2_damage", "skill_act_1:30", "skill_act_1:-30",
                           "skill_act_2:inf", "skill_act_5:999", "skill_act_9:50", "player_2_act:9"})
@@ -102,7 +81,7 @@ TEST(duel_reader, adds_only_sound_damage_to_the_opponent_total) {
 }
 
 TEST(duel_reader, dresses_each_opponent_slot_once_and_keeps_what_a_broken_line_up_already_dressed) {
-    duel_world w;
+    quiet_race w;
     // Slot 3 reads; slot 4's monster number is out of range and stops the message there.
     w.from_opponent("player_what:350:0:0:0:0:0:0:0:0:9:9. Bat:1K:3:77:7. X:1:0:5:5. Imp:2:1");
     w.g.host->frame();
@@ -120,7 +99,7 @@ TEST(duel_reader, dresses_each_opponent_slot_once_and_keeps_what_a_broken_line_u
 }
 
 TEST(duel_room, the_opponent_hears_of_the_departure_when_the_duel_screen_goes_away) {
-    duel_world w;
+    quiet_race w;
     const std::string id = w.game_room.self_id();
     w.g.eng().active_scene()->unload();
     w.opponent.deliver(w.heard.log);

@@ -263,6 +263,8 @@ TEST(damage_skills, in_a_duel_count_once_on_the_duel_and_show_over_the_other_sid
 
     // The opponent's skills as their messages arrive: a poison shows at Freeze's place.
     pvp_script& duel = w.get<pvp_script>("pvp_manager");
+    duel.opponent_id = "opponent";   // as matched, in the race
+    duel.phase = duel_phase::race;
     const decimal_number theirs = duel.pvp_player_2_total_damage;
     auto receive = [&](duel_skill skill, std::int64_t damage) {
         std::string text;
