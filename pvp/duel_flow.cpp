@@ -55,14 +55,6 @@ struct place {
 };
 constexpr std::array<place, 4> duel_even_places{{{-2.7f, -0.5f}, {-3.2f, 0.5f}, {-3.6f, -0.9f}, {-3.9f, 0.1f}}};
 
-// The level icon of a level: its player tier.
-int level_icon_of(int level) {
-    constexpr int floors[] = {500, 350, 250, 150, 100, 50};
-    for (int i = 0; i < 6; ++i)
-        if (level >= floors[i]) return 6 - i;
-    return 0;
-}
-
 float ease(float value, float target, float rate, float dt) { return value + (target - value) * std::min(1.0f, rate * dt); }
 
 void set_sprite(ui_image* image, const sprite_script* list, int index) {
@@ -251,7 +243,7 @@ void pvp_script::panel_slot_set(duel_panel& p, int n, int monster_num, const std
 void pvp_script::player_1_area_set() {
     duel_panel& p = player_1_area;
     p.level_text->text = gm::player_lv == 0 ? "1" : int32_text(gm::player_lv);
-    set_sprite(p.level_icon, player_icon_sprite_script, level_icon_of(gm::player_lv));
+    set_sprite(p.level_icon, player_icon_sprite_script, player_tier_of(gm::player_lv));
     for (int n = 1; n <= duel_slot_count; ++n) {
         const monster_slot& s = gm::slots[static_cast<std::size_t>(n - 1)];
         if (s.monster_num == 0) panel_slot_set(p, n, 0, "", "", 0);

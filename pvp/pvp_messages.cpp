@@ -23,14 +23,6 @@ constexpr int problems_logged_limit = 20;
 // The opponent's hits sent just before its result may reach this side after this side's result.
 constexpr double hits_in_flight_seconds = 2;
 
-// The level icon of the opponent's level: its player tier.
-int level_icon_of(int level) {
-    constexpr int floors[] = {499, 349, 249, 149, 99, 49};
-    for (int i = 0; i < 6; ++i)
-        if (level > floors[i]) return 6 - i;
-    return 0;
-}
-
 std::span<const std::uint8_t> bytes_of(const std::string& s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
@@ -151,7 +143,7 @@ void pvp_script::OnRealTimeMessageReceived(bool /*is_reliable*/, const std::stri
         if (!line_up_open()) return;
         player_2_lv = m.level;
         player_2_area.level_text->text = m.level == 0 ? "1" : int32_text(m.level);
-        if (auto icon = player_icon_sprite_script->at(level_icon_of(m.level))) player_2_area.level_icon->img = *icon;
+        if (auto icon = player_icon_sprite_script->at(player_tier_of(m.level))) player_2_area.level_icon->img = *icon;
         for (int n = 1; n <= m.slots_read; ++n) {
             const duel_slot& s = m.slots[n - 1];
             if (s.monster_num == 0 || player_2_slot_shown[n - 1]) continue;
