@@ -34,9 +34,8 @@ constexpr int flame_frames = 8;
 }  // namespace
 
 int player_tier_of(int level) {
-    static constexpr int from[] = {50, 100, 150, 250, 350, 500};   // the first level of tiers 1 to 6
     int tier = 0;
-    for (int first : from) tier += level >= first ? 1 : 0;
+    for (int first : player_tier_first_level) tier += level >= first ? 1 : 0;
     return tier;
 }
 

@@ -17,6 +17,8 @@ class sprite_renderer;
 class sprite_script;
 
 inline constexpr int player_tier_count = 7;   // tiers 0 to 6
+// The first player level of tiers 1 to 6.
+inline constexpr std::array<int, player_tier_count - 1> player_tier_first_level{50, 100, 150, 250, 350, 500};
 inline constexpr int award_row_count = 4;     // attack, gold, mana, gems
 
 struct player_state_screen {

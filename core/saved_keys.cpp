@@ -171,8 +171,9 @@ std::vector<saved_key> table() {
         // Options. An unknown language is kept as it stands (no table applies, the scene's
         // texts stay) until a language button is pressed; it must still be a text.
         text("LANGUAGE_STRING", 32),
-        flag("SOUND_SAVE"),
-        flag("BGM_SAVE"),
+        // The options' switches: any value but 0 is off, as for the effects above.
+        integer("SOUND_SAVE", 0, 1, 1),
+        integer("BGM_SAVE", 0, 1, 1),
         flag("GAMES_LOGIN", 2),
         flag("CLOUD_LOCK_CHK"),
     };

@@ -117,6 +117,12 @@ void audio_source::stop() {
     if (audio_output* out = eng().audio()) out->set_music(clip, volume, false);
 }
 
+void audio_source::set_volume(float v) {
+    volume = v;
+    if (!playing_) return;
+    if (audio_output* out = eng().audio()) out->set_music(clip, volume, true);
+}
+
 void audio_source::on_disable() { stop(); }
 
 // ---- skeleton ----

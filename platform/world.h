@@ -85,6 +85,8 @@ public:
     void play_one_shot(audio_clip c, float volume_scale = 1);
     void play();
     void stop();
+    // A playing clip goes on at the new volume; one-shots take it from the next.
+    void set_volume(float v);
     bool is_playing() const { return playing_; }
     int one_shot_count() const { return one_shots_; }
     audio_clip last_clip() const { return last_; }

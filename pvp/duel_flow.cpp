@@ -127,7 +127,7 @@ void pvp_script::bind_fields(field_binder& b) {
 
 // The scene's start: the sign-in is asked for, its answer not needed. (The opponent's texts are
 // shown as they came, without colour tags: the scene turns rich text off on them.)
-void pvp_script::start() { eng().games().sign_in([](bool) {}); }
+void pvp_script::start() { eng().games().sign_in([](sign_in_result) {}); }
 
 // ---- Opening and closing ----
 
@@ -224,7 +224,7 @@ void pvp_script::pvp_start_btn_click() {
     show(pvp_no_server_obj, false);
     pvp_start_bool = false;
     start_routine(dot_pvp_wait_corou(), "dot_pvp_wait_corou");
-    eng().games().sign_in([](bool) {});
+    eng().games().sign_in([](sign_in_result) {});
     phase = duel_phase::waiting;
     opponent_id.clear();
     eng().room().seek(*this);

@@ -1,9 +1,17 @@
 #pragma once
-// The options screen: sound, music, language, sign-in, sharing and cloud save.
+// The options screen: sound, music, language, sign-in, sharing and cloud save. The switches and
+// the language buttons are in texts/option_settings.cpp, sign-in with the leaderboard and
+// achievements screens in texts/option_games.cpp, sharing and the support e-mail in
+// texts/option_share.cpp.
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
+#include "platform/games_service.h"
 #include "platform/static_state.h"
+#include "texts/option_controls.h"
 
 namespace grim {
 
@@ -25,10 +33,30 @@ public:
     std::string user_id;   // decimal digits
     ui_text* share_note_text = nullptr;   // the note that the share text is on the clipboard
 
-    void bind_fields(field_binder& b) override;
+    int bgm_save = 0;     // 0 on, 1 off
+    int sound_save = 0;   // 0 on, 1 off
+    option_controls controls;
 
-    void first_language_btn_set() {}
-    void sound_on_off(const std::string& /*state*/) {}
+    void bind_fields(field_binder& b) override;
+    // The stored switches, then the sign-in unless the player chose to stay signed out.
+    void start() override;
+
+    // Each time the options open: the language buttons show the current language again.
+    void first_language_btn_set();
+    // "on" or "off"; any other text changes nothing but the looks and the stored value.
+    void bgm_on_off(const std::string& what);
+    void sound_on_off(const std::string& what);
+    // A language code: its button lit and its table applied; any text is stored.
+    void btn_l_click(const std::string& what);
+
+    // Sign-in (texts/option_games.cpp). Only the player's own "no" is stored as signed out.
+    void login_btn_click();
+    void logout_btn_click();
+    // The best stage to the leaderboard, then the game's leaderboard screen; the achievements
+    // screen; and their close buttons.
+    void games_ranking_show();
+    void games_archive_show();
+    void games_pop_close();
 
     // The share button: at the end of the frame, the share text goes to the clipboard and the
     // note shows for a moment.
@@ -40,6 +68,12 @@ public:
 private:
     routine share_corou();
     routine share_note_corou();
+    void sign_in_ended(sign_in_result result);
+    void login_looks(bool signed_in);
+    void leaderboard_fill(const std::optional<std::vector<leaderboard_entry>>& lines);
+    void achievements_fill(const std::optional<std::vector<int>>& percents);
+    // A service's answer may come after this screen is gone (the scene built again): it then does nothing.
+    std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
 }  // namespace grim

@@ -17,6 +17,7 @@ void option_script::bind_fields(field_binder& b) {
     if (user_id.empty() || !std::all_of(user_id.begin(), user_id.end(), [](unsigned char c) { return std::isdigit(c); }))
         b.fail("user_id", "is not a decimal number");
     b.component_ref("share_note_text", share_note_text, field_need::optional);
+    controls.bind(b);
 }
 
 void option_script::share_btn_click() { start_routine(share_corou(), "share_corou"); }

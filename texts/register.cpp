@@ -16,7 +16,16 @@ void register_texts(component_registry& r) {
         .method("text_rusia_set", &text_script::text_rusia_set);
     r.add<option_script>("option_script")
         .method("share_btn_click", &option_script::share_btn_click)
-        .method("SendEmail", &option_script::SendEmail);
+        .method("SendEmail", &option_script::SendEmail)
+        .method("first_language_btn_set", &option_script::first_language_btn_set)
+        .method("bgm_on_off", &option_script::bgm_on_off)
+        .method("sound_on_off", &option_script::sound_on_off)
+        .method("btn_l_click", &option_script::btn_l_click)
+        .method("login_btn_click", &option_script::login_btn_click)
+        .method("logout_btn_click", &option_script::logout_btn_click)
+        .method("games_ranking_show", &option_script::games_ranking_show)
+        .method("games_archive_show", &option_script::games_archive_show)
+        .method("games_pop_close", &option_script::games_pop_close);
     r.add_state_reset(&text_script::reset_statics);
     r.add_state_reset(&option_script::reset_statics);
 }

@@ -51,6 +51,7 @@ struct headless_options {
     std::string time_server;                // the time server's address
     room_service* room = nullptr;           // the duel room; none: every search fails at once
     ads_service* ads = nullptr;             // none: no ad network
+    games_service* games = nullptr;         // none: the local service kept in the store
 };
 
 class headless_host {

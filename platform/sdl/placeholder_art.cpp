@@ -458,7 +458,8 @@ sprite_look look_of(std::string_view name) {
         case art_kind::creature: look.tint = hsv(hue, 0.55f + 0.1f * static_cast<float>(n % 3), 0.85f); break;
         case art_kind::stars: look.tint = star_colour(n >= 1 && n <= 5 ? n : 5); break;
         case art_kind::castle: look.tint = hsv(base_hue + 61.0f * static_cast<float>(n), 0.25f, 0.75f); break;
-        case art_kind::button: look.tint = hsv(hue, 0.6f, 0.75f); break;
+        // "dim": the side of a switch or a tab that is not chosen, a muted grey.
+        case art_kind::button: look.tint = has_word(words, {"dim"}) ? hsv(hue, 0.12f, 0.42f) : hsv(hue, 0.6f, 0.75f); break;
         case art_kind::icon: look.tint = hsv(hue, 0.65f, 0.8f); break;
         case art_kind::coin: {
             const bool gold = has_word(words, {"gold", "coin"});

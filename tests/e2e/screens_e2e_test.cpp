@@ -66,6 +66,21 @@ TEST(screens_e2e, the_skill_screen_in_english_and_korean) {
     }
 }
 
+// The options screen after its switches and sign-out, and its leaderboard and achievements screens.
+TEST(screens_e2e, the_options_and_their_games_screens_in_english_and_korean) {
+    const std::pair<const char*, const char*> languages[] = {{"ENGLISH", "Unlocked"}, {"KOREA", "달성"}};
+    for (const auto& [language, unlocked] : languages) {
+        SCOPED_TRACE(language);
+        const auto out = draw_screens("options_screens.txt", language,
+                                      {"options_1_open.png", "options_2_switched.png", "options_3_leaderboard.png",
+                                       "options_4_achievements.png"});
+        if (!out) GTEST_SKIP() << "this machine cannot draw";
+        EXPECT_NE(out->find("leaderboard_line_2 = false"), std::string::npos) << *out;
+        EXPECT_NE(out->find(std::string("achievement_line_2_state = ") + unlocked), std::string::npos) << *out;
+        EXPECT_EQ(out->find(std::string("achievement_line_3_state = ") + unlocked), std::string::npos) << *out;
+    }
+}
+
 // The battle at the canvas's full size: numbers over the castle, a castle falling, coins on their
 // way, the boss fight and a pop-up; the script checks the speed button's text and where the battle
 // stands at each picture.

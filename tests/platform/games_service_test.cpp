@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "platform/headless/memory_preference_store.h"
 #include "platform/local_games_service.h"
@@ -50,9 +52,37 @@ TEST(local_games_service, refuses_a_report_without_a_name_or_a_number) {
     EXPECT_EQ(games.achievement_percent("tier_1"), 100);
     games.sign_out();
     EXPECT_FALSE(games.signed_in());
-    games.sign_in([&](bool t) { taken = t; });
-    EXPECT_TRUE(taken);
+    std::optional<sign_in_result> answer;
+    games.sign_in([&](sign_in_result r) { answer = r; });
+    EXPECT_EQ(answer, sign_in_result::signed_in);
     EXPECT_TRUE(games.signed_in());
+}
+
+// What the game's own screens read back: the local player's one line once a score is kept, and
+// each asked achievement's progress in the order asked.
+TEST(local_games_service, reads_back_the_players_line_and_the_asked_achievements) {
+    memory_preference_store store;
+    local_games_service games(store);
+    std::optional<std::vector<leaderboard_entry>> board;
+    games.load_leaderboard("best_stage", [&](auto lines) { board = std::move(lines); });
+    ASSERT_TRUE(board.has_value());
+    EXPECT_TRUE(board->empty());
+    games.report_score("best_stage", 0, nullptr);   // a first stage still puts the player on the board
+    games.report_score("best_stage", 42, nullptr);
+    games.load_leaderboard("best_stage", [&](auto lines) { board = std::move(lines); });
+    ASSERT_TRUE(board.has_value());
+    ASSERT_EQ(board->size(), 1u);
+    EXPECT_EQ((*board)[0].rank, 1);
+    EXPECT_EQ((*board)[0].score, 42);
+    EXPECT_TRUE((*board)[0].is_player);
+    EXPECT_EQ((*board)[0].player_name, local_games_service::local_player_name);
+    games.load_leaderboard("", [&](auto lines) { board = std::move(lines); });
+    EXPECT_FALSE(board.has_value());
+
+    games.report_achievement("tier_2", 100, nullptr);
+    std::optional<std::vector<int>> percents;
+    games.load_achievements({"tier_1", "tier_2", ""}, [&](auto p) { percents = std::move(p); });
+    EXPECT_EQ(percents, (std::vector<int>{0, 100, 0}));
 }
 
 // The engine's own service writes through the saved game's guard: a wiped game stays wiped.

@@ -1,6 +1,7 @@
 // The generated art tells the entries of each sprite list apart, and writes nothing on them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -67,6 +68,15 @@ TEST(placeholder_art, every_entry_of_a_list_looks_different) {
                             draw_sprite("icon_scroll").rgba, draw_sprite("icon_ticket").rgba}));
     EXPECT_TRUE(all_differ({draw_figure("werwolf", 100, 100).rgba, draw_figure("balrog", 100, 100).rgba,
                             draw_figure("6_1", 100, 100).rgba}));
+}
+
+// The unchosen side of a switch is a grey far less bright and coloured than the chosen one.
+TEST(placeholder_art, a_dim_button_is_a_muted_grey) {
+    const color lit = look_of("btn").tint, dim = look_of("btn_dim").tint;
+    auto spread = [](color c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); };
+    EXPECT_LT(std::max({dim.r, dim.g, dim.b}), std::max({lit.r, lit.g, lit.b}) - 0.2f);
+    EXPECT_LT(spread(dim), 0.1f);
+    EXPECT_GT(spread(lit), 0.3f);
 }
 
 TEST(placeholder_art, shapes_are_drawn_at_the_size_asked) {

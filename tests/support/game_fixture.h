@@ -23,9 +23,10 @@ struct game_fixture {
     // `web` serves the time server's GET; without it every GET fails at once, and no test
     // touches the network.
     // `room` is the duel room; without it every search for an opponent fails at once. `ads` fills
-    // the ads (platform/test_ads_service.h); without it there is no ad network.
+    // the ads (platform/test_ads_service.h); without it there is no ad network. `games` stands in
+    // for the games service; without it the engine keeps the local one in the store.
     explicit game_fixture(std::uint64_t seed = 1, preference_store* own_store = nullptr, web_client* web = nullptr,
-                          room_service* room = nullptr, ads_service* ads = nullptr) {
+                          room_service* room = nullptr, ads_service* ads = nullptr, games_service* games = nullptr) {
         register_game(registry);
         registry.reset_game_state();
         headless_options o;
@@ -36,6 +37,7 @@ struct game_fixture {
         o.web = web;
         o.room = room;
         o.ads = ads;
+        o.games = games;
         host = std::make_unique<headless_host>(registry, std::move(o));
     }
 

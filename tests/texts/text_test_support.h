@@ -11,6 +11,7 @@
 namespace grim::testing {
 
 struct text_game : game_fixture {
+    using game_fixture::game_fixture;
     text_script& texts() { return get<text_script>("text_manager"); }
     ui_text& text(const std::string& name) { return get<ui_text>(name); }
 
