@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <variant>
@@ -24,10 +25,19 @@ struct method_entry {
     std::function<void(component&, const method_arg&)> call;
 };
 
+// Whether a component type has frame or physics-step work of its own (it, or a base between it and
+// component, declares update or fixed_update); the scene calls only those each frame.
+template <class T>
+inline constexpr bool has_own_update = !std::is_same_v<decltype(&T::update), void (component::*)()>;
+template <class T>
+inline constexpr bool has_own_fixed_update = !std::is_same_v<decltype(&T::fixed_update), void (component::*)()>;
+
 struct component_type {
     std::string name;
     std::function<std::unique_ptr<component>()> make;
     std::vector<method_entry> methods;
+    bool updates = true;         // has_own_update of the type
+    bool fixed_updates = true;   // has_own_fixed_update of the type
 
     const method_entry* find_method(std::string_view method) const {
         for (const auto& m : methods)
@@ -102,6 +112,8 @@ component_type_builder<T> component_registry::add(std::string name) {
     auto t = std::make_unique<component_type>();
     t->name = name;
     t->make = [] { return std::unique_ptr<component>(std::make_unique<T>()); };
+    t->updates = has_own_update<T>;
+    t->fixed_updates = has_own_fixed_update<T>;
     component_type* raw = t.get();
     types_.push_back(std::move(t));
     by_name_[name] = raw;

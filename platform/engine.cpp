@@ -21,6 +21,7 @@ engine& component::eng() const { return object_->eng(); }
 void component::set_enabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (on && !started_) object_->owner_scene().start_check_ = true;
     if (!awoken_ || !object_->active_in_hierarchy() || destroyed_) return;
     if (on) {
         on_enable();
@@ -69,6 +70,7 @@ void game_object::propagate_active(bool was_active) {
         for (auto& c : components_) {
             if (c->destroyed_) continue;
             if (now) {
+                if (!c->started_) scene_->start_check_ = true;
                 scene_->awake_component(*c);
                 if (c->enabled_) c->on_enable();
             } else {
@@ -138,6 +140,10 @@ game_object& scene::create_object(std::string name, game_object* parent) {
 void scene::register_component(component& c) {
     components_.push_back(&c);
     pending_start_.push_back(&c);
+    start_check_ = true;
+    // A component of a type the registry does not know may have work of its own.
+    if (c.type_ == nullptr || c.type_->updates) updaters_.push_back(&c);
+    if (c.type_ == nullptr || c.type_->fixed_updates) steppers_.push_back(&c);
 }
 
 void scene::awake_component(component& c) {
@@ -175,7 +181,10 @@ std::vector<game_object*> scene::find_all(std::string_view name) const {
 }
 
 void scene::run_starts() {
-    if (pending_start_.empty()) return;
+    // Most of a scene waits on inactive screens; nothing of it can start until some of it is
+    // activated, enabled or created.
+    if (pending_start_.empty() || !start_check_) return;
+    start_check_ = false;
     auto rank = [this](const component* c) {
         const std::string& n = c->type_ != nullptr ? c->type_->name : std::string();
         auto it = std::find(start_order_.begin(), start_order_.end(), n);
@@ -198,17 +207,17 @@ void scene::run_starts() {
 }
 
 void scene::run_updates() {
-    const std::size_t n = components_.size();
+    const std::size_t n = updaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        component* c = components_[i];
+        component* c = updaters_[i];
         if (c->started_ && c->is_active_and_enabled()) c->update();
     }
 }
 
 void scene::run_fixed_step() {
-    const std::size_t n = components_.size();
+    const std::size_t n = steppers_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        component* c = components_[i];
+        component* c = steppers_[i];
         if (c->started_ && c->is_active_and_enabled()) c->fixed_update();
     }
     const float dt = engine_->time().fixed_delta_time;
@@ -229,6 +238,8 @@ void scene::remove_destroyed() {
     has_destroyed_ = false;
     auto gone = [](const component* c) { return c->destroyed_; };
     std::erase_if(components_, gone);
+    std::erase_if(updaters_, gone);
+    std::erase_if(steppers_, gone);
     std::erase_if(pending_start_, gone);
     std::erase_if(bodies_, [](const body2d* b) { return b->destroyed_; });
     for (auto& o : objects_)
@@ -245,6 +256,8 @@ void scene::unload() {
         if (o->parent_ == nullptr) destroy(*o);
     objects_.clear();
     components_.clear();
+    updaters_.clear();
+    steppers_.clear();
     pending_start_.clear();
     bodies_.clear();
 }

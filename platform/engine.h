@@ -180,15 +180,20 @@ public:
     void unload();
 
 private:
+    friend class component;
+    friend class game_object;
     engine* engine_;
     std::string name_;
     std::vector<std::unique_ptr<game_object>> objects_;
     std::vector<component*> components_;   // creation order
+    std::vector<component*> updaters_;     // those with frame work of their own, creation order
+    std::vector<component*> steppers_;     // those with physics-step work of their own, creation order
     std::vector<component*> pending_start_;
     std::vector<body2d*> bodies_;
     std::vector<std::string> start_order_;
     bool has_destroyed_ = false;
     bool unloading_ = false;
+    bool start_check_ = false;   // a component waiting to start may have become able to since the last pass
 };
 
 struct engine_time {

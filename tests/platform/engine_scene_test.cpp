@@ -2,6 +2,8 @@
 // families, asynchronous loading, buttons and application events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,13 @@ public:
 };
 class first_starter : public probe {};
 class second_starter : public probe {};
+// Frame and physics-step work of its own; the late one has it from its base only.
+class ticker : public probe {
+public:
+    void update() override { note(object().name() + ".update"); }
+    void fixed_update() override { note(object().name() + ".step"); }
+};
+class late_ticker : public ticker {};
 
 class list_probe : public component {
 public:
@@ -77,6 +86,8 @@ struct scene_test : ::testing::Test {
             "menu_click", &probe::menu_click);
         f.registry.add<first_starter>("first_starter");
         f.registry.add<second_starter>("second_starter");
+        f.registry.add<ticker>("ticker");
+        f.registry.add<late_ticker>("late_ticker");
         f.registry.add<needs_label>("needs_label");
         f.registry.add<list_probe>("list_probe");
         f.registry.add_state_reset([] { ++g_resets; });
@@ -394,6 +405,65 @@ TEST_F(scene_test, application_events_reach_active_enabled_components) {
     // An inactive object is created but wakes only when first activated.
     f.eng().find("off")->set_active(true);
     EXPECT_EQ(events.back(), "off.enable");
+}
+
+// The scene keeps its waiting components and its frame workers apart from the rest: a component on
+// a screen that is not shown starts on the frame after whichever way it comes to be active, and the
+// frame and step callbacks reach the started, active components that have work of their own.
+TEST_F(scene_test, a_waiting_component_starts_the_frame_after_it_becomes_active_and_only_workers_tick) {
+    f.scenes.add("s", R"({"objects": [
+        {"name": "screen", "active": false, "children": [{"name": "inner", "components": [{"type": "ticker"}]}]},
+        {"name": "off", "components": [{"type": "late_ticker", "enabled": false}]},
+        {"name": "loose", "active": false, "components": [{"type": "probe"}]},
+        {"name": "home", "active": false, "children": [{"name": "kid", "components": [{"type": "probe"}]}]},
+        {"name": "quiet", "components": [{"type": "probe"}]}]})");
+    f.start();
+    ASSERT_FALSE(f.eng().load_scene_now("s"));
+    auto count_since = [&](std::size_t from, const std::string& e) {
+        return std::count(events.begin() + static_cast<std::ptrdiff_t>(from), events.end(), e);
+    };
+    auto starts_since = [&](std::size_t from) {
+        return std::count_if(events.begin() + static_cast<std::ptrdiff_t>(from), events.end(),
+                             [](const std::string& e) { return e.ends_with(".start"); });
+    };
+    f.host->frames(6);   // nothing changes for a while: only "quiet" has started
+    EXPECT_EQ(starts_since(0), 1);
+    EXPECT_EQ(count_since(0, "quiet.start"), 1);
+
+    // One way at a time, each on a frame of its own.
+    const std::vector<std::pair<const char*, std::function<void()>>> ways{
+        {"inner", [&] { f.eng().find("screen")->set_active(true); }},   // through its parent
+        {"off", [&] { f.eng().find("off")->get_component<late_ticker>()->set_enabled(true); }},
+        {"loose", [&] { f.eng().find("loose")->set_active(true); }},    // its own object
+        {"kid", [&] { f.eng().find("kid")->set_parent(nullptr); }},     // out of a hidden parent
+    };
+    std::size_t mark = 0;
+    for (const auto& [name, activate] : ways) {
+        activate();
+        mark = events.size();
+        f.host->frame();
+        EXPECT_EQ(starts_since(mark), 1) << name;
+        EXPECT_EQ(count_since(mark, std::string(name) + ".start"), 1) << name;
+    }
+
+    mark = events.size();
+    f.host->seconds(0.1);   // six frames, five physics steps
+    EXPECT_EQ(count_since(mark, "inner.update"), 6);
+    EXPECT_EQ(count_since(mark, "off.update"), 6);   // frame work from its base class
+    EXPECT_EQ(count_since(mark, "off.step"), 5);
+    EXPECT_EQ(starts_since(mark), 0);
+
+    // Hidden, a worker rests; shown again, it goes on without a second start.
+    f.eng().find("screen")->set_active(false);
+    mark = events.size();
+    f.host->frames(3);
+    EXPECT_EQ(count_since(mark, "inner.update"), 0);
+    EXPECT_EQ(count_since(mark, "inner.step"), 0);
+    f.eng().find("screen")->set_active(true);
+    mark = events.size();
+    f.host->frames(2);
+    EXPECT_EQ(count_since(mark, "inner.update"), 2);
+    EXPECT_EQ(starts_since(mark), 0);
 }
 
 TEST(scene_arithmetic, numbers_written_as_text) {
