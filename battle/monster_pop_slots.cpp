@@ -1,6 +1,8 @@
 // The slot screen: the recompute pass, the slot panels, the fill order with the gate-monster
 // panel, the two views, the compare pop-up and placement.
 #include <algorithm>
+#include <cstdio>
+#include <string_view>
 
 #include "battle/effect_manager.h"
 #include "battle/monster_catalogue.h"
@@ -129,11 +131,14 @@ void monster_pop_script::slot_all_chk() {
         monster_set_monster_script->monster_atk_basic_set();
         slot_set(n);
         monster_set_monster_script->monster_set(n);
-        eng().log().line("slot_" + std::to_string(n) + " = ATK+" + std::to_string(chk_monster_power_total) +
-                         " SPD+" + std::to_string(chk_monster_speed_total) + " CRP+" +
-                         std::to_string(chk_monster_cri_power_total) + " CRI+" + std::to_string(chk_monster_cri_rate_total) +
-                         " LVP+" + std::to_string(chk_monster_lv_power_total) + " LVC+" +
-                         std::to_string(chk_monster_lv_cri_power_total));
+        // Written in place: buffs recompute the slots in the middle of a battle.
+        char line[160];
+        const int length = std::snprintf(line, sizeof line, "slot_%d = ATK+%d SPD+%d CRP+%d CRI+%d LVP+%d LVC+%d", n,
+                                         chk_monster_power_total, chk_monster_speed_total, chk_monster_cri_power_total,
+                                         chk_monster_cri_rate_total, chk_monster_lv_power_total,
+                                         chk_monster_lv_cri_power_total);
+        const int kept = std::clamp(length, 0, static_cast<int>(sizeof line) - 1);
+        eng().log().line(std::string_view(line, static_cast<std::size_t>(kept)));
     }
     monster_set_monster_script->monster_cri_power_set();
 }

@@ -1,4 +1,6 @@
 // The saved game: load_game reads the store into the statics, save_game writes the whole state.
+#include <array>
+
 #include "battle/castle_script.h"
 #include "battle/monster_pop_script.h"
 #include "battle/monster_script.h"
@@ -114,11 +116,17 @@ void game_manager_script::load_game() {
 // The gold (coins arrive in memory only), the stage and castle (advanced in battle) and the slot
 // levels (an upgrade is paid from that gold), as they stand now.
 void game_manager_script::store_memory_only_keys(preference_store& store) {
-    gold_total_save_string = gold_total.to_string();
+    gold_total.write_text(gold_total_save_string);
     store.set_string("GOLD_TOTAL", gold_total_save_string);
     store.set_int("GAME_STAGE", game_stage);
     store.set_int("GAME_SUB_STAGE", game_sub_stage);
-    for (int n = 1; n <= slot_count; ++n) store.set_int(slot_store_key(n, "LV"), slot(n).monster_lv);
+    // Made once: this runs with every commit of the battle.
+    static const std::array<std::string, slot_count> lv_keys = [] {
+        std::array<std::string, slot_count> keys;
+        for (int n = 1; n <= slot_count; ++n) keys[static_cast<std::size_t>(n - 1)] = slot_store_key(n, "LV");
+        return keys;
+    }();
+    for (int n = 1; n <= slot_count; ++n) store.set_int(lv_keys[static_cast<std::size_t>(n - 1)], slot(n).monster_lv);
 }
 
 void game_manager_script::save_game() {

@@ -10,9 +10,23 @@ namespace grim {
 
 class memory_preference_store final : public preference_store {
 public:
-    void set_int(std::string_view key, std::int32_t value) override { values_[std::string(key)] = value; }
+    // A key already stored keeps its room: the game stores the same keys again at every commit.
+    void set_int(std::string_view key, std::int32_t value) override {
+        if (auto it = values_.find(key); it != values_.end()) {
+            it->second = value;
+        } else {
+            values_.emplace(std::string(key), value);
+        }
+    }
     void set_string(std::string_view key, std::string_view value) override {
-        values_[std::string(key)] = std::string(value);
+        auto it = values_.find(key);
+        if (it == values_.end()) {
+            values_.emplace(std::string(key), std::string(value));
+        } else if (auto* text = std::get_if<std::string>(&it->second)) {
+            text->assign(value);
+        } else {
+            it->second = std::string(value);
+        }
     }
     std::int32_t get_int(std::string_view key) const override {
         auto it = values_.find(key);
