@@ -8,16 +8,21 @@
 //    is a late game's, 21 digits and a fraction.
 //  - BM_battle_one_hour: a stronger team for 3,600 s of game time in 1/60 s frames, as fast as
 //    the machine runs it; game_seconds_per_second is the speed (target: at least 1,000).
+//  - BM_battle_skills_frame: the same field with every skill cast as soon as it is ready (below).
 //  - BM_battle_steady_frame and BM_battle_hit: the same field driven by hand, every few frames a
 //    burst of hits, a fallen castle's drops and a mana drop; and the cost of one hit's calls.
 //
-// What still allocates in a warm battle: the skeleton's queue of animations (each attack queues
-// "idle" behind "attack" in a std::deque, which takes a new block every dozen entries: about one
-// allocation per 250 frames with eight slots), and, with a late game's gold, the gold counter's
+// What still allocates in a warm battle: a pool reaching a new peak (more routines, coins or
+// numbers at once than ever before; each peak comes once), the full save that the game makes
+// every so often (a save is not a frame's work), and, with a late game's gold, the gold counter's
 // text at each coin's landing (the decimal's text outgrows a string's in-place room).
+// GRIM_ALLOCATION_TRACE=1 prints the call stack of every allocation in a measured frame
+// (bench/support/allocation_counter.h).
 //
-// The headless backend records every sound it is asked to play; the benchmarks empty that record
-// now and then (keeping its room) so that the recording itself does not grow during a measurement.
+// The headless backend records every sound it is asked to play and keeps every log line; the
+// benchmarks give the record its room up front and empty it now and then, and count the log's
+// lines instead of keeping them (the desktop game writes them out), so that neither grows during
+// a measurement.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -38,9 +43,18 @@ namespace {
 using gm = grim::game_manager_script;
 
 constexpr int frames_per_second = 60;
+constexpr std::size_t sound_record_room = 4096;
+
+// The log's lines counted and let go: the desktop game writes them out as they come, while the
+// headless host would keep every one of them for the tests to read.
+struct counted_log final : grim::log_sink {
+    long lines = 0;
+    void write(std::string_view) override { ++lines; }
+};
 
 struct battle_world {
     grim::component_registry registry;
+    counted_log log;
     std::unique_ptr<grim::headless_host> host;
     grim::castle_script* castle = nullptr;
     grim::damage_num_script* numbers = nullptr;
@@ -55,6 +69,8 @@ struct battle_world {
         grim::headless_options o;
         o.scene_dir = std::string(GRIM_ASSET_DIR) + "/scenes";
         host = std::make_unique<grim::headless_host>(registry, std::move(o));
+        host->eng().log().set_sink(log);
+        host->audio().one_shots.reserve(2 * sound_record_room);   // a frame adds a few before the next emptying
         grim::preference_store& saved = host->store();
         saved.set_int("PLAYER_LV", 1);
         saved.set_string("GOLD_TOTAL", gold);
@@ -77,7 +93,7 @@ struct battle_world {
     void frame() {
         host->frame();
         auto& shots = host->audio().one_shots;
-        if (shots.size() > 4096) shots.clear();
+        if (shots.size() >= sound_record_room) shots.clear();
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
@@ -95,6 +111,14 @@ struct battle_world {
         for (int i = 0; i < 8; ++i) hit();
         effects->gold_drop(12);
         effects->mana_drop(3);
+    }
+
+    int skill_numbers_shown() const {
+        int n = 0;
+        for (const grim::skill_number* s : {&numbers->damage_num_skill_1, &numbers->damage_num_skill_2,
+                                            &numbers->damage_num_skill_7, &numbers->damage_num_skill_8})
+            n += s->obj != nullptr && s->obj->active_self() ? 1 : 0;
+        return n;
     }
 
     int numbers_shown() const {
@@ -119,7 +143,9 @@ void BM_battle_attack_loops_frame(benchmark::State& state) {
     long frames = 0, allocs = 0, coins = 0, numbers = 0;
     for (auto _ : state) {
         const long before = grim::bench::allocations.load();
+        grim::bench::watch_frame(frames);
         w.frame();
+        grim::bench::watch_frame(-1);
         allocs += grim::bench::allocations.load() - before;
         coins += w.effects->gold_busy_count();
         numbers += w.numbers_shown();
@@ -160,33 +186,52 @@ BENCHMARK(BM_battle_one_hour)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Every skill cast again as soon as it is ready, with two-second cooldowns: bolts, fire storms,
 // freezes and poison ticks with their numbers, and the four buffs nearly always on, beside the
-// monsters' own attacks. One frame of that after two minutes of warming up (target: under 20 µs,
-// no allocation).
+// monsters' own attacks. Each measured frame taps all eight skills, so the frames that cast
+// (casts_per_frame of them) are measured with the rest: a cast's routines, its number's text, the
+// slot recomputes of Power of transcendence and of Wind Rush's restart. One frame of that after
+// SKILL_WARM_MINUTES of play (target: under 20 µs, no allocation). What a warm battle still
+// allocates is a pool reaching a new peak: more routines or coins at once than ever before; each
+// such peak comes once, and a longer warm-up meets more of them first.
+constexpr int skill_warm_minutes = 10;
+
 void BM_battle_skills_frame(benchmark::State& state) {
+    using ss = grim::skill_script;
     battle_world w(fight_stage, fight_monster);
-    auto* bar = w.host->eng().find("skill_manager")->get_component<grim::skill_script>();
-    grim::skill_script::skill_cool_time.fill(2);
+    auto* bar = w.host->eng().find("skill_manager")->get_component<ss>();
+    ss::skill_cool_time.fill(2);
+    int casts = 0;
     auto cast_all = [&] {
         w.host->touch();   // a player at the screen: the rest screen never comes
-        for (int n = 1; n <= grim::active_skill_count; ++n) bar->skill_click(n);
+        for (int n = 1; n <= grim::active_skill_count; ++n) {
+            const bool ready = bar->layer(n, grim::skill_mode::main).ready_bool;
+            bar->skill_click(n);
+            casts += ready && !bar->layer(n, grim::skill_mode::main).ready_bool ? 1 : 0;
+        }
     };
-    for (int i = 0; i < 120 * frames_per_second; ++i) {
+    for (int i = 0; i < skill_warm_minutes * 60 * frames_per_second; ++i) {
         cast_all();
         w.frame();
     }
-    using ss = grim::skill_script;
-    long frames = 0, allocs = 0, buffs = 0;
+    casts = 0;
+    long frames = 0, allocs = 0, buffs = 0, numbers = 0;
+    const long log_lines = w.log.lines;
     for (auto _ : state) {
         const long before = grim::bench::allocations.load();
+        grim::bench::watch_frame(frames);
         cast_all();
         w.frame();
+        grim::bench::watch_frame(-1);
         allocs += grim::bench::allocations.load() - before;
         buffs += int{ss::skill_3_act_bool} + int{ss::skill_4_act_bool} + int{ss::skill_5_act_bool} + int{ss::skill_6_act_bool};
+        numbers += w.skill_numbers_shown();
         ++frames;
     }
     const auto per_frame = [frames](long v) { return static_cast<double>(v) / static_cast<double>(frames); };
     state.counters["allocs_per_frame"] = per_frame(allocs);
+    state.counters["casts_per_frame"] = per_frame(casts);
     state.counters["buffs_on"] = per_frame(buffs);
+    state.counters["skill_numbers_shown"] = per_frame(numbers);
+    state.counters["log_lines_per_frame"] = per_frame(w.log.lines - log_lines);
     state.counters["stage"] = gm::game_stage;
 }
 BENCHMARK(BM_battle_skills_frame)->Unit(benchmark::kMicrosecond);
