@@ -250,11 +250,15 @@ void game_manager_script::skill_pos_set_pvp_hide_and_show(const std::string& wha
         const char* what;
         float fake_y, bar_y;
     };
+    // In the race the bar stands where it stood before it; while matching and after the result its
+    // read-only copy stands in its place, its icons where the bar's would be.
+    static constexpr float fake_hidden_y = -1000;
+    static constexpr float fake_shown_y = skill_bar_low_y + 95;
     static constexpr place places[] = {
-        {"main", -1000, skill_bar_low_y},
-        {"pvp", -1000, -997},
-        {"pvp_end", -105, off_screen},
-        {"ready", 0, off_screen},
+        {"main", fake_hidden_y, skill_bar_low_y},
+        {"pvp", fake_hidden_y, skill_bar_low_y},
+        {"pvp_end", fake_shown_y, off_screen},
+        {"ready", fake_shown_y, off_screen},
     };
     for (const place& p : places) {
         if (what != p.what) continue;

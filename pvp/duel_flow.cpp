@@ -49,11 +49,14 @@ constexpr float opponent_panel_out_x = 275, opponent_panel_in_x = 1200;
 constexpr float row_x = 0.8f, row_y_before = -0.5f, row_y_race = -2.5f;
 constexpr float bg_y_before = 3.01f, bg_y_race = 1.03f;
 
-// The own even slots join the odd ones on the duel's left side, turned to face the opponent.
+// In the duel the own eight stand on the left in two columns, the odd slots in front, facing the
+// opponent's eight, which the scene places as their mirror image; in the row's own units.
 struct place {
     float x, y;
 };
-constexpr std::array<place, 4> duel_even_places{{{-2.7f, -0.5f}, {-3.2f, 0.5f}, {-3.6f, -0.9f}, {-3.9f, 0.1f}}};
+constexpr float front_x = -1.7f, back_x = -3.2f;
+constexpr std::array<place, 8> duel_places{{{front_x, 2.0f}, {back_x, 2.5f}, {front_x, 1.0f}, {back_x, 1.5f},
+                                            {front_x, 0.0f}, {back_x, 0.5f}, {front_x, -1.0f}, {back_x, -0.5f}}};
 
 float ease(float value, float target, float rate, float dt) { return value + (target - value) * std::min(1.0f, rate * dt); }
 
@@ -82,6 +85,8 @@ void pvp_script::bind_fields(field_binder& b) {
     b.object("monster_set_1", monster_set_1);
     b.object("gate_canvas", gate_canvas, field_need::optional);
     bind_list(b, "player_2_SkeletonAnimation", player_2_skeleton);
+    b.component_ref("pvp_left_skill_buff", pvp_left_skill_buff);
+    b.component_ref("pvp_right_skill_buff", pvp_right_skill_buff);
     bind_list(b, "monster_SkeletonAnimation", own_skeleton);
     bind_panel(b, "player_1", player_1_area);
     bind_panel(b, "player_2", player_2_area);
@@ -144,17 +149,12 @@ void pvp_script::pvp_pop_open() {
     show(pvp_bg_obj, true);
     show(gate_canvas, false);   // the gate has no part in the duel
     if (!homes_known_) {
-        for (std::size_t i = 0; i < own_skeleton.size(); ++i) {
-            own_home_position[i] = own_skeleton[i]->object().local_position;
-            own_home_scale[i] = own_skeleton[i]->object().local_scale;
-        }
+        for (std::size_t i = 0; i < own_skeleton.size(); ++i) own_home_position[i] = own_skeleton[i]->object().local_position;
         homes_known_ = true;
     }
-    for (std::size_t k = 0; k < duel_even_places.size(); ++k) {
-        const std::size_t i = 2 * k + 1;   // slots 2, 4, 6 and 8
+    for (std::size_t i = 0; i < own_skeleton.size(); ++i) {
         game_object& o = own_skeleton[i]->object();
-        o.local_position = {duel_even_places[k].x, duel_even_places[k].y, o.local_position.z};
-        o.local_scale = {-std::fabs(own_home_scale[i].x), own_home_scale[i].y, own_home_scale[i].z};
+        o.local_position = {duel_places[i].x, duel_places[i].y, o.local_position.z};
     }
     hide_opponent();
     for (skeleton_animation* sk : own_skeleton) {
@@ -169,10 +169,7 @@ void pvp_script::pvp_pop_close() {
     player_area_reset();
     pvp_ready_bool = false;
     if (homes_known_) {
-        for (std::size_t i = 1; i < own_skeleton.size(); i += 2) {
-            own_skeleton[i]->object().local_position = own_home_position[i];
-            own_skeleton[i]->object().local_scale = own_home_scale[i];
-        }
+        for (std::size_t i = 0; i < own_skeleton.size(); ++i) own_skeleton[i]->object().local_position = own_home_position[i];
     }
     for (game_object* o : {win_pop, lose_pop, win_dis_pop, canvas_celebration, pvp_wait_full_bg}) show(o, false);
     show(player_2_monster_set, false);
@@ -394,6 +391,7 @@ void pvp_script::back_to_idle() {
 // ---- The intro and the race ----
 
 routine pvp_script::pvp_ready_corou() {
+    intro_prepared_ = false;
     set_xy(pvp_bg_obj, 0, bg_y_race);
     set_xy(monster_set_1, row_x, row_y_race);
     pvp_ready_bool = true;

@@ -20,6 +20,7 @@ namespace grim {
 
 class damage_num_script;
 class monster_script;
+class particle_system;
 class skill_script;
 class skeleton_animation;
 class sprite_script;
@@ -99,6 +100,8 @@ public:
     game_object* monster_set_1 = nullptr;        // the own monster row
     game_object* gate_canvas = nullptr;          // the gate's screen, hidden while the duel's is open
     std::array<skeleton_animation*, 8> player_2_skeleton{};
+    particle_system* pvp_left_skill_buff = nullptr;    // a buff's burst over the player's side
+    particle_system* pvp_right_skill_buff = nullptr;   // and over the opponent's
     std::array<skeleton_animation*, 8> own_skeleton{};
     duel_panel player_1_area, player_2_area;
     ui_text* player_1_name_text = nullptr;
@@ -218,7 +221,6 @@ private:
     void read_problem(const std::string& problem);
 
     std::array<vec3, 8> own_home_position{};   // the own skeletons' places outside the duel
-    std::array<vec3, 8> own_home_scale{};
     bool homes_known_ = false;
     bool intro_prepared_ = false;   // the race display is set up; the opponent's strikes count
     std::string outgoing_;      // the message being written, its space kept

@@ -16,8 +16,12 @@ void play(particle_system* p) {
 
 }  // namespace
 
-// An own damage skill bursts over the opponent's side; an own buff's burst is the skill bar's own.
+// An own damage skill bursts over the opponent's side, an own buff over the player's.
 void pvp_script::skill_effect_own(duel_skill skill) {
+    if (!duel_skill_deals_damage(skill)) {
+        play(pvp_left_skill_buff);
+        return;
+    }
     effect_manager* fx = effect_manager::effect_manager_singlton;
     if (fx == nullptr) return;
     switch (skill) {
@@ -54,6 +58,7 @@ void pvp_script::skill_effect_received(duel_skill skill) {
     case duel_skill::speed:
     case duel_skill::power:
         if (s != nullptr) s->monster_tab_win_sound_play();
+        play(pvp_right_skill_buff);   // the opponent's buff, over its side
         break;
     }
 }

@@ -162,8 +162,8 @@ TEST(mode_switch, the_duel_moves_its_two_skill_bars_by_phase) {
         const char* what;
         float fake_y, bar_y;
     };
-    for (const phase& p : {phase{"main", -1000, -770}, phase{"pvp", -1000, -997}, phase{"pvp_end", -105, -10000},
-                           phase{"ready", 0, -10000}}) {
+    for (const phase& p : {phase{"main", -1000, -770}, phase{"pvp", -1000, -770}, phase{"pvp_end", -675, -10000},
+                           phase{"ready", -675, -10000}}) {
         g.hub().skill_pos_set_pvp_hide_and_show(p.what);
         EXPECT_FLOAT_EQ(g.at("skill_set_pvp_fake").y, p.fake_y) << p.what;
         EXPECT_FLOAT_EQ(g.at("skill_set_obj").y, p.bar_y) << p.what;

@@ -7,6 +7,7 @@
 
 #include "core/game_manager_script.h"
 #include "platform/ui.h"
+#include "platform/world.h"
 #include "pvp/pvp_script.h"
 #include "tests/pvp/duel_world.h"
 #include "tests/support/case_names.h"
@@ -58,6 +59,11 @@ TEST(duel_flow, a_race_counts_down_from_30_and_pays_its_result_at_31_5_seconds) 
     EXPECT_EQ(stored(w, "GEM_TOTAL"), 20);
     EXPECT_EQ(stored(w, "MONSTER_REVIVE_SCROLL"), 3);
     EXPECT_EQ(w.log_count("duel result: win"), 1);
+    const decimal_number own_at_result = pvp_script::pvp_player_1_total_damage;
+    const std::size_t sent_at_result = w.sent().size();
+    w.run(2);
+    EXPECT_EQ(pvp_script::pvp_player_1_total_damage, own_at_result) << "a hit landing after the result counts nowhere";
+    EXPECT_EQ(w.sent().size(), sent_at_result);
 
     // Closing the result gives the start button back for the next duel; a point is left to spend.
     w.pvp->win_lose_pop_close();
@@ -134,12 +140,16 @@ TEST(duel_flow, leaving_mid_race_gives_nothing_stops_the_countdown_and_leaves_th
     const std::string own_id = w.game_room.self_id();
     w.hub().menu_click("main");
     EXPECT_EQ(w.pvp->phase, duel_phase::closed);
+    EXPECT_EQ(w.at("monster_2_SkeletonAnimation"), (vec3{0, 0.3f, 0})) << "back in its field place";
     EXPECT_EQ(w.pvp->pvp_count_int, 0);
     EXPECT_FALSE(pvp_script::pvp_start_bool);
     EXPECT_EQ(w.g.eng().routines().count_owned_by(w.pvp), 0u) << "intro, countdown and dots stopped";
     EXPECT_EQ(w.g.eng().time().time_scale, 1.5f) << "the speed of before the duel comes back";
     w.opponent.deliver(w.heard.log);
     EXPECT_EQ(w.heard.events().back(), "peers- " + own_id);
+    const std::string hit = "player_2_damage:1000";
+    w.pvp->OnRealTimeMessageReceived(true, w.opponent_id(), {reinterpret_cast<const std::uint8_t*>(hit.data()), hit.size()});
+    EXPECT_EQ(w.pvp->pvp_player_2_total_damage, decimal_number(0)) << "the duel screen is closed";
     w.run(30);
     EXPECT_EQ(gm::gem_total, 0);
     EXPECT_EQ(stored(w, "PVP_WIN"), 0);
@@ -253,6 +263,26 @@ TEST(duel_messages, count_only_from_the_opponent_from_the_races_preparation_to_2
     w.run(0.5);
     EXPECT_EQ(w.pvp->pvp_player_2_total_damage, decimal_number(32)) << "too late";
     EXPECT_FALSE(w.pvp->player_2_slot_shown[0]) << "a line-up after the race is not read";
+}
+
+TEST(duel_messages, skills_burst_over_their_side_and_only_damage_skills_count) {
+    duel_world w;
+    w.to_race();
+    auto playing = [&](const char* name) { return w.g.get<particle_system>(name).is_playing(); };
+    const decimal_number theirs = w.pvp->pvp_player_2_total_damage;
+    w.from_opponent("skill_act_5:999");   // a buff: its number is nobody's damage
+    w.run(0.05);
+    EXPECT_TRUE(playing("pvp_right_skill_buff"));
+    EXPECT_EQ(w.pvp->pvp_player_2_total_damage, theirs);
+    w.from_opponent("skill_act_7:50");
+    w.run(0.05);
+    EXPECT_TRUE(playing("pvp_left_skill_ice"));
+    EXPECT_EQ(w.pvp->pvp_player_2_total_damage, theirs + decimal_number(50));
+
+    w.pvp->skill_pvp_act("power");
+    EXPECT_TRUE(playing("pvp_left_skill_buff"));
+    w.pvp->skill_pvp_act("fire");
+    EXPECT_TRUE(playing("pvp_right_skill_fire"));
 }
 
 TEST(duel_messages, the_opponents_texts_are_shown_as_they_came_and_cut) {

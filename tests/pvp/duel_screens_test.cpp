@@ -16,9 +16,15 @@ namespace {
 using gm = game_manager_script;
 
 TEST(duel_screens, are_drawn_from_the_pop_up_to_the_result) {
-    testing::duel_world w;
+    testing::duel_world w(5, true, 8);
     gm::player_lv = 120;
     w.g.store().set_int("PLAYER_LV", 120);
+    // Two skills in the duel's set, so that its bars show.
+    w.hub().menu_click("main");
+    gm::skill_buy_string = "13";
+    gm::skill_set_pvp = "13000";
+    w.run(0.1);   // the field's row and bar settle first
+    w.hub().menu_click("pvp");
     std::filesystem::create_directories(GRIM_SHOT_DIR);
     const auto shoot = desktop_screenshots(GRIM_ASSET_DIR);
     auto shot = [&](const std::string& name) {
@@ -34,7 +40,8 @@ TEST(duel_screens, are_drawn_from_the_pop_up_to_the_result) {
     shot("duel_matching");
     w.match();
     w.run(2.2);
-    w.from_opponent("player_what:350:21:21. Stone Golem:12.5K:3:9:9. Bat:800:1:0:0:0:0:4:4. Rat:95:0:0:0:0:0:0:0:0:0:0:0:0:0");
+    w.from_opponent("player_what:350:21:21. Stone Golem:12.5K:3:9:9. Bat:800:1:0:0:0:0:4:4. Rat:95:0:33:33. Wyvern:45.1K:4:"
+                    "40:40. Lich:88.2K:2:2:2. Bat:20:0:51:51. Abyss King:1.2M:4");
     w.run(1.5);
     shot("duel_intro");
     w.run(2.5);

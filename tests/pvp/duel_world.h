@@ -30,10 +30,15 @@ struct duel_world {
     game_fixture g{1, nullptr, nullptr, &game_room};
     pvp_script* pvp = nullptr;
 
-    explicit duel_world(int battle_points = 5, bool open = true) {
-        g.store().set_int("SLOT_1_MONSTER_NUM", 12);
-        g.store().set_int("SLOT_1_MONSTER_LV", 3);
-        g.store().set_string("SLOT_1_MONSTER_SKILL_STRING", "ab");
+    // `slots` monsters from slot 1 on (all eight slots open when there are more than four).
+    explicit duel_world(int battle_points = 5, bool open = true, int slots = 1) {
+        for (int n = 1; n <= slots; ++n) {
+            const std::string key = "SLOT_" + std::to_string(n) + "_MONSTER_";
+            g.store().set_int(key + "NUM", 12 + 5 * (n - 1));
+            g.store().set_int(key + "LV", 3);
+            g.store().set_string(key + "SKILL_STRING", std::string("abcd").substr(0, static_cast<std::size_t>(n % 4)));
+        }
+        if (slots > 4) g.store().set_int("SLOT_LOCK_CHK", 4);
         g.store().set_int("BATTLE_POINT", battle_points);
         g.start_play();
         pvp = &g.get<pvp_script>("pvp_manager");
@@ -41,6 +46,7 @@ struct duel_world {
     }
     game_manager_script& hub() { return g.get<game_manager_script>("game_manager"); }
     bool active(const std::string& name) { return g.object(name).active_in_hierarchy(); }
+    vec3 at(const std::string& name) { return g.object(name).local_position; }
     std::string text(const std::string& name) { return g.get<ui_text>(name).text; }
     void run(double seconds) { g.host->seconds(seconds); }
 
