@@ -221,6 +221,19 @@ TEST_P(room_reports, move_the_duel_only_where_they_fit) {
 INSTANTIATE_TEST_SUITE_P(cases, room_reports, ::testing::ValuesIn(report_cases),
                          testing::named_by_what{});
 
+TEST(duel_flow, the_matching_screens_close_button_gives_up_the_search) {
+    duel_world w;
+    w.press_start();
+    ASSERT_EQ(w.pvp->phase, duel_phase::matching);
+    w.pvp->wait_x_btn_click();
+    EXPECT_EQ(w.pvp->phase, duel_phase::idle);
+    EXPECT_FALSE(w.active("pvp_wait_full_bg"));
+    EXPECT_TRUE(w.active("battle_start_btn"));
+    w.match();   // someone else looks now: nobody is waiting for them
+    EXPECT_EQ(w.pvp->phase, duel_phase::idle);
+    EXPECT_FALSE(w.heard.has("connected 1"));
+}
+
 TEST(duel_flow, without_a_server_the_start_button_comes_back_saying_so) {
     duel_world w;
     w.rooms.set_online(false);
