@@ -93,6 +93,8 @@ void mode_screens::bind(field_binder& b) {
 }
 
 void game_manager_script::menu_click(const std::string& what) {
+    // An invasion battle holds the screen from the attack tap until its return to the map.
+    if (invasion_script::invasion_battle_hold_bool) return;
     mode_screens& m = screens;
     monster_script* monsters = monster_set_monster_script;
 

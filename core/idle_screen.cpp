@@ -97,11 +97,13 @@ routine game_manager_script::pop_delay_corou() {
 }
 
 // Held down, the key acts again every 0.2 s. It rests while a duel is set up, slides in or
-// races, while an artifact roll runs, and while slot 1 is empty.
+// races, while an artifact roll runs, while an invasion battle starts, shows its result or
+// returns to the map, and while slot 1 is empty.
 void game_manager_script::back_key() {
     if (!eng().input().back_held || pop_delay_bool) return;
     if (pvp_script::player_1_area_ani_bool || pvp_script::pvp_start_bool || pvp_script::pvp_ready_bool ||
-        artifact_script::artifact_get_start_bool || slot(1).monster_num == 0)
+        artifact_script::artifact_get_start_bool || slot(1).monster_num == 0 ||
+        (invasion_script::invasion_battle_hold_bool && !invasion_script::invasion_start_bool))
         return;
     start_routine(pop_delay_corou(), "pop_delay_corou");
     const std::string mode = game_state;

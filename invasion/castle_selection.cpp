@@ -15,28 +15,9 @@ namespace {
 
 using gm = game_manager_script;
 
-// The first castles of zones 3 and 4 open their attack pop-up only from these player levels.
-struct level_gate {
-    int castle;
-    int player_lv;
-    int notice;  // the part of the player-level notice that says which gate holds
-};
-constexpr level_gate level_gates[] = {{77, 150, 1}, {115, 350, 2}};
-
-// The castle a button's text names: its plain digits without leading zeros; 0 for anything else.
-int castle_number_of(const std::string& what) {
-    if (what.empty() || what.size() > 3 || what[0] == '0') return 0;
-    int n = 0;
-    for (char c : what) {
-        if (c < '0' || c > '9') return 0;
-        n = n * 10 + (c - '0');
-    }
-    return invasion_castle_ok(n) ? n : 0;
-}
-
 // Only the castles of the zone map shown answer a tap.
 int castle_of_zone(const std::string& what, int zone) {
-    const int n = castle_number_of(what);
+    const int n = invasion_castle_of_text(what);
     return n != 0 && invasion_castle_zone(n) == zone ? n : 0;
 }
 
@@ -86,20 +67,15 @@ void invasion_script::castle_click(const std::string& what) {
 }
 
 void invasion_script::attack_pop_open_gated(int castle) {
-    for (const level_gate& g : level_gates) {
-        if (g.castle != castle) continue;
-        if (gm::player_lv >= g.player_lv)
-            show(invasion_pop, true);
-        else
-            player_lv_no_pop_open(g.notice);
-        return;
-    }
-    show(invasion_pop, true);
+    if (const level_gate* g = invasion_level_gate(castle); g != nullptr && gm::player_lv < g->player_lv)
+        player_lv_no_pop_open(g->notice);
+    else
+        show(invasion_pop, true);
 }
 
 // The panel follows the text of the last tap, whatever zone is shown.
 void invasion_script::pop_panel_set() {
-    const int n = castle_number_of(castle_select_string);
+    const int n = invasion_castle_of_text(castle_select_string);
     if (n != 0 && invasion_castle_kind(n) == castle_kind::monster) {
         show(pop_monster_obj, true);
         show(invasion_pop_mana_icon_obj, false);

@@ -119,6 +119,22 @@ decimal_number invasion_zone_castle_hp(int zone, int num, int addend) {
     }
 }
 
+int invasion_castle_of_text(std::string_view what) {
+    if (what.empty() || what.size() > 3 || what[0] == '0') return 0;
+    int n = 0;
+    for (char c : what) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + (c - '0');
+    }
+    return invasion_castle_ok(n) ? n : 0;
+}
+
+const level_gate* invasion_level_gate(int num) {
+    for (const level_gate& g : invasion_level_gates)
+        if (g.castle == num) return &g;
+    return nullptr;
+}
+
 const tower_entry* invasion_tower(std::string_view letter) {
     for (const tower_entry& t : invasion_towers)
         if (letter.size() == 1 && letter[0] == t.letter) return &t;

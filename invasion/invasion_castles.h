@@ -17,6 +17,8 @@ inline constexpr int invasion_zone_count = 6;
 enum class castle_kind { gold, mana, monster };
 
 bool invasion_castle_ok(int num);                 // 1 to 228
+// The castle a button's text names: its plain digits without leading zeros; 0 for anything else.
+int invasion_castle_of_text(std::string_view what);
 int invasion_castle_zone(int num);                // (N − 1) div 38 + 1
 int invasion_castle_position(int num);            // (N − 1) mod 38 + 1
 castle_kind invasion_castle_kind(int num);
@@ -36,14 +38,33 @@ decimal_number invasion_castle_hp(int num, int addend);
 // the points by the zone map shown.
 decimal_number invasion_zone_castle_hp(int zone, int num, int addend);
 
-// The towers "a" to "e": tower k stands on zone map k and opens when that zone is complete.
+// The first castles of zones 3 and 4 can be attacked only from these player levels.
+struct level_gate {
+    int castle;
+    int player_lv;
+    int notice;  // the part of the player-level notice that says which gate holds
+};
+inline constexpr std::array<level_gate, 2> invasion_level_gates{{{77, 150, 1}, {115, 350, 2}}};
+// The gate before castle `num`, or nullptr.
+const level_gate* invasion_level_gate(int num);
+
+// The towers "a" to "e": tower k stands on zone map k and opens when that zone is complete. Floor
+// f of a tower has floor_1_hp × (1 + 0.5 × (f − 1)) hit points, and a battle that ends on floor f
+// pays f times the gold and mana per floor.
 struct tower_entry {
     char letter;
     int zone;
     int open_at;  // invasion_clear_int at least this
+    std::int64_t floor_1_hp;
+    std::int64_t gold_per_floor;
+    std::int64_t mana_per_floor;
 };
 inline constexpr std::array<tower_entry, 5> invasion_towers{{
-    {'a', 1, 38}, {'b', 2, 76}, {'c', 3, 114}, {'d', 4, 152}, {'e', 5, 190},
+    {'a', 1, 38, 2'000'000, 500'000, 20},
+    {'b', 2, 76, 100'000'000, 50'000'000, 100},
+    {'c', 3, 114, 1'000'000'000, 5'000'000'000, 200},
+    {'d', 4, 152, 1'000'000'000'000, 100'000'000'000, 300},
+    {'e', 5, 190, 1'000'000'000'000'000, 10'000'000'000'000, 400},
 }};
 // The tower of `letter`, or nullptr.
 const tower_entry* invasion_tower(std::string_view letter);

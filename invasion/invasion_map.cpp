@@ -10,6 +10,8 @@
 #include "invasion/invasion_script.h"
 #include "platform/number_text.h"
 #include "platform/ui.h"
+#include "skills/skill_script.h"
+#include "texts/text_script.h"
 
 namespace grim {
 namespace {
@@ -47,6 +49,9 @@ bool zone_complete(int zone) { return gm::invasion_clear_int >= invasion_zone_si
 
 void invasion_script::set_invasion() {
     invasion_end_chk = false;
+    battle.skill_set_skill_script->skill_act_reset();
+    show(battle.invasion_bg, false);
+    show(battle.invasion_battle_set, false);
     show(invasion_first_set, true);
     player_lv_no_pop_close();
 
@@ -120,6 +125,8 @@ void invasion_script::scroll_view(int zone) {
     if (zone < 1 || zone > invasion_zone_count || !zone_open(zone)) return;
     chk_invasion_map_num = zone;
     for (int z = 1; z <= invasion_zone_count; ++z) show(scroll[z - 1], z == zone);
+    if (zone <= static_cast<int>(tower_best_text.size()))
+        tower_best_text[zone - 1]->text = int32_text(gm::tower_best[static_cast<std::size_t>(zone - 1)]) + text_script::tower_floor_text;
     if (zone_tab_marker != nullptr) zone_tab_marker->local_position.x = tab_marker_x[zone - 1];
 }
 

@@ -21,6 +21,7 @@ void invasion_script::bind_fields(field_binder& b) {
     b.component_refs("invasion_castle_text", invasion_castle_text);
     b.component_ref("invasion_manager_invasion_arrow_script", invasion_manager_invasion_arrow_script);
     b.objects("tower_obj", tower_obj);
+    b.component_refs("tower_best_text", tower_best_text);
     b.object("invasion_zone_clear_pop", invasion_zone_clear_pop);
     b.component_ref("invasion_zone_clear_pop_gem_text", invasion_zone_clear_pop_gem_text);
     b.component_ref("battle_point_text", battle_point_text);
@@ -41,11 +42,14 @@ void invasion_script::bind_fields(field_binder& b) {
     b.object("player_lv_no_gold_obj", player_lv_no_gold_obj);
     b.object("player_lv_no_dia_obj", player_lv_no_dia_obj);
     bind_bonus_fields(b);
+    battle.bind(b);
+    tower.bind(b);
     if (scroll.size() != invasion_zone_count || zone_btn_Image.size() != invasion_zone_count)
         b.fail("scroll", "needs one zone map and one tab for each of the six zones");
     if (invasion_castle_Image.size() != invasion_castle_count || invasion_castle_text.size() != invasion_castle_count)
         b.fail("invasion_castle_Image", "needs one icon and one label for each of the 228 castles");
-    if (tower_obj.size() != invasion_towers.size()) b.fail("tower_obj", "needs the five towers");
+    if (tower_obj.size() != invasion_towers.size() || tower_best_text.size() != invasion_towers.size())
+        b.fail("tower_obj", "needs the five towers and their best-floor texts");
 }
 
 void invasion_script::awake() {

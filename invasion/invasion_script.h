@@ -2,12 +2,14 @@
 // The invasion map, its battles and the Tower of Infinity. The castle tables are in
 // invasion_castles.*; the rewards built from them are in invasion_script.cpp, the map view with
 // its zone tabs in invasion_map.cpp, a tap on a castle or tower in castle_selection.cpp, and the
-// income of the taken castles with the come-back bonus in occupation_income.cpp.
+// income of the taken castles with the come-back bonus in occupation_income.cpp, and the
+// battles with what they show in invasion_battle_screen.h.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "invasion/invasion_battle_screen.h"
 #include "invasion/invasion_castles.h"
 #include "platform/decimal_number.h"
 #include "platform/engine.h"
@@ -24,12 +26,14 @@ class sprite_script;
 class invasion_arrow_script;
 
 // The income totals, the battle flags and the battle target that the last castle or tower tap
-// leaves for the attack button.
+// leaves for the attack button. invasion_battle_hold_bool: a battle holds the screen, from the
+// attack tap until the return to the map; the menu buttons and the back key wait for it.
 #define INVASION_STATICS(X)                                 \
     X(std::int64_t, invation_total_gold, 0)                 \
     X(std::int64_t, invation_total_mana, 0)                 \
     X(bool, invasion_start_bool, false)                     \
     X(bool, invasion_end_chk, false)                        \
+    X(bool, invasion_battle_hold_bool, false)               \
     X(bool, chk_tower_battle, false)                        \
     X(decimal_number, csstle_hp_num_int, decimal_number())  \
     X(int, castle_select_num, 0)                            \
@@ -55,6 +59,7 @@ public:
     std::vector<ui_text*> invasion_castle_text;     // and the label under each
     invasion_arrow_script* invasion_manager_invasion_arrow_script = nullptr;
     std::vector<game_object*> tower_obj;         // towers a to e on zone maps 1 to 5
+    std::vector<ui_text*> tower_best_text;       // and the best floor under each
     game_object* invasion_zone_clear_pop = nullptr;
     ui_text* invasion_zone_clear_pop_gem_text = nullptr;
     ui_text* battle_point_text = nullptr;
@@ -100,11 +105,16 @@ public:
     game_object* invasion_bonus_particle_canvas_obj = nullptr;
     game_object* invasoin_bonus_text_set = nullptr;    // the two texts, rising after collection
 
+    // ---- The battles ----
+    invasion_battle_screen battle;
+    tower_screen tower;
+
     void bind_fields(field_binder& b) override;
     // The rewards are built at creation: the load at the scene's start rebuilds the map from them
     // before this component's own start runs.
     void awake() override;
     void start() override;
+    void fixed_update() override;   // the battle's bars
 
     void invasion_castle_hp_plus_set();
 
@@ -127,8 +137,6 @@ public:
     void player_lv_no_pop_open(int num);
     void player_lv_no_pop_close();
 
-    void invasion_end_pop_open() {}
-    void invasion_end_pop_close() {}
     // The taken castles' gold and mana, paid every minute for as long as the scene lives.
     routine invasion_get_gold_corou();
     // A come-back after `time` minutes away (more than 5, at most 1440) offers a fifth of the
@@ -142,11 +150,42 @@ public:
     // brings them back.
     void invasion_bonus_battle_hide();
     void invasion_bonus_map_show();
+
+    // ---- A castle or tower battle (invasion_battle.cpp) ----
+    // The attack button: starts a battle on the target of the open pop-up, if it can be fought now.
+    void invasion_battle_click();
+    routine invasion_start_corou();
+    routine battle_point_no_ani();
+    void monster_invasion_view();
+    void invasion_castle_hp_view();
     // One hit on the battle's castle or tower floor; nothing while no invasion battle runs.
-    void invasion_castle_hp_set(const decimal_number& /*damage*/) {}
+    void invasion_castle_hp_set(const decimal_number& damage);
+    routine invasion_time_start_corou();
+    // 1 remembers the slot monsters' places and lines them up; 2 puts them back.
+    void set_monster_pos(int num);
+
+    // ---- Results, the leave pop-up and the return (invasion_results.cpp) ----
+    // 1 gold castle taken, 2 castle battle lost, 3 monster castle taken, 4 mana castle taken,
+    // 5 tower battle over.
+    routine invasion_win_start(int num);
+    void invasion_end_pop_open();
+    void invasion_end_pop_close();
+    void invasion_end();
+    routine invasion_end_count_corou();
+    routine invasion_end_corou();
+
+    // ---- The Tower of Infinity (tower_battle.cpp) ----
+    // 0 sets up floor 1; 1 brings the next floor.
+    void tower_next(int num);
+    routine tower_down_corou();
+    routine invasion_time_start_tower_corou();
+    routine tower_end_ani_corou();
 
 private:
     void bind_bonus_fields(field_binder& b);
+    bool attack_target_ok() const;
+    void castle_taken_store();
+    void tower_result();
     void build_rewards();
     void attack_pop_open_gated(int castle);
     void pop_panel_set();

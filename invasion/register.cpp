@@ -17,7 +17,10 @@ void register_invasion(component_registry& r) {
         .method("invasion_zone_clear_pop_close", &invasion_script::invasion_zone_clear_pop_close)
         .method("invasion_pop_close", &invasion_script::invasion_pop_close)
         .method("player_lv_no_pop_close", &invasion_script::player_lv_no_pop_close)
-        .method("invasion_bonus_click", &invasion_script::invasion_bonus_click);
+        .method("invasion_bonus_click", &invasion_script::invasion_bonus_click)
+        .method("invasion_battle_click", &invasion_script::invasion_battle_click)
+        .method("invasion_end_pop_close", &invasion_script::invasion_end_pop_close)
+        .method("invasion_end", &invasion_script::invasion_end);
     r.add<invasion_arrow_script>("invasion_arrow_script");
     r.add_state_reset(&invasion_script::reset_statics);
 }
