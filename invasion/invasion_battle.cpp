@@ -12,6 +12,7 @@
 #include "core/game_manager_script.h"
 #include "core/sound_script.h"
 #include "invasion/invasion_script.h"
+#include "invasion/invasion_view.h"
 #include "platform/number_text.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -21,12 +22,8 @@ namespace grim {
 namespace {
 
 using gm = game_manager_script;
-
-void show(game_object* o, bool on) {
-    if (o != nullptr) o->set_active(on);
-}
-
-sound_script* sound() { return sound_script::sound_singleton; }
+using invasion_view::show;
+using invasion_view::sound;
 
 // The formation of the eight slots, in the monster group's units.
 constexpr vec2 formation[8] = {{-3.3f, 2.3f}, {1.3f, 2.3f}, {-3.8f, 3.4f}, {1.8f, 3.4f},
@@ -250,19 +247,21 @@ void invasion_script::fixed_update() {
     if (time.x < 0) time.x = 0;
 }
 
-// The time decides a castle battle: at 0 whatever was dealt is not enough, even nothing, so the
-// player is never held on the battle screen.
-routine invasion_script::invasion_time_start_corou() {
+// The time decides every battle: a castle still standing at 0 s is lost whatever was dealt, even
+// nothing, so the player is never held on the battle screen; a tower pays the floor fought.
+routine invasion_script::invasion_time_start_corou() { co_await battle_countdown_corou(castle_battle_seconds); }
+
+routine invasion_script::battle_countdown_corou(int seconds) {
     invasion_end_chk = false;
-    battle.invastion_time = castle_battle_seconds;
+    battle.invastion_time = seconds;
     const wait_seconds second{1};
     for (;;) {
         battle.invasion_time_text->text = int32_text(battle.invastion_time);
         if (battle.invastion_time <= 0) {
             invasion_start_bool = false;
             gm::monster_attack_act_bool = false;
-            eng().log().line("!!!!!!!!!!!!!!!!! LOSE");
-            if (!invasion_end_chk) start_routine(invasion_win_start(2), "invasion_win_start");
+            eng().log().line(chk_tower_battle ? "!!!!!!!!!!!!!!!!! TOWER END" : "!!!!!!!!!!!!!!!!! LOSE");
+            if (!invasion_end_chk) start_routine(invasion_win_start(chk_tower_battle ? 5 : 2), "invasion_win_start");
         }
         if (!invasion_start_bool) co_return;
         co_await second;

@@ -7,6 +7,7 @@
 #include "core/game_manager_script.h"
 #include "core/sound_script.h"
 #include "invasion/invasion_script.h"
+#include "invasion/invasion_view.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "skills/skill_script.h"
@@ -16,12 +17,8 @@ namespace grim {
 namespace {
 
 using gm = game_manager_script;
-
-void show(game_object* o, bool on) {
-    if (o != nullptr) o->set_active(on);
-}
-
-sound_script* sound() { return sound_script::sound_singleton; }
+using invasion_view::show;
+using invasion_view::sound;
 
 }  // namespace
 

@@ -184,6 +184,8 @@ public:
 private:
     void bind_bonus_fields(field_binder& b);
     bool attack_target_ok() const;
+    // The countdown of both battles: the seconds shown, held by Freeze, and the end at 0.
+    routine battle_countdown_corou(int seconds);
     void castle_taken_store();
     void tower_result();
     void build_rewards();

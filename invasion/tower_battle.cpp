@@ -7,16 +7,18 @@
 #include "core/game_manager_script.h"
 #include "core/sound_script.h"
 #include "invasion/invasion_script.h"
+#include "invasion/invasion_view.h"
 #include "platform/number_text.h"
 #include "platform/ui.h"
 #include "platform/world.h"
-#include "skills/skill_script.h"
 #include "texts/text_script.h"
 
 namespace grim {
 namespace {
 
 using gm = game_manager_script;
+using invasion_view::show;
+using invasion_view::sound;
 
 constexpr float floor_spacing = 0.6f;
 constexpr float floor_depth[tower_floor_objects] = {-0.0001f, -0.001f, -0.002f, -0.003f};
@@ -24,8 +26,6 @@ constexpr const char* tower_best_keys[] = {"TOWER_A_BEST_INT", "TOWER_B_BEST_INT
                                            "TOWER_D_BEST_INT", "TOWER_E_BEST_INT"};
 
 std::string floor_text(int floor) { return int32_text(floor) + text_script::tower_floor_text; }
-
-sound_script* sound() { return sound_script::sound_singleton; }
 
 }  // namespace
 
@@ -100,23 +100,7 @@ routine invasion_script::tower_down_corou() {
     }
 }
 
-routine invasion_script::invasion_time_start_tower_corou() {
-    invasion_end_chk = false;
-    battle.invastion_time = tower_battle_seconds;
-    const wait_seconds second{1};
-    for (;;) {
-        battle.invasion_time_text->text = int32_text(battle.invastion_time);
-        if (battle.invastion_time <= 0) {
-            invasion_start_bool = false;
-            gm::monster_attack_act_bool = false;
-            eng().log().line("!!!!!!!!!!!!!!!!! TOWER END");
-            if (!invasion_end_chk) start_routine(invasion_win_start(5), "invasion_win_start");
-        }
-        if (!invasion_start_bool) co_return;
-        co_await second;
-        if (!skill_script::skill_7_stop_bool_map) battle.invastion_time = std::max(0, battle.invastion_time - 1);
-    }
-}
+routine invasion_script::invasion_time_start_tower_corou() { co_await battle_countdown_corou(tower_battle_seconds); }
 
 // The best floor is stored at once when it rises; the gold waits for the next full save, as all
 // gold does, and the mana is stored by its display.

@@ -2,6 +2,8 @@
 // and gold, a castle that stands its 30 seconds, and a tower climbed for its 60.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/support/game_run.h"
 
 namespace grim {
@@ -37,6 +39,22 @@ TEST(invasion_battle_e2e, a_castle_that_stands_its_30_seconds_is_lost_and_the_ma
     EXPECT_EQ(printed(run.output, "win_info_text"), "Failed!!");
     EXPECT_EQ(printed(run.output, "INVASION_CLEAR_INT"), "20");
     EXPECT_EQ(printed(run.output, "invasion_first_set"), "true");
+}
+
+// Strong slots fell tower A's floors for 60 s; the floor reached pays 500,000 gold and 20 mana
+// each and becomes the tower's best, shown under it on the map.
+TEST(invasion_battle_e2e, tower_a_pays_by_the_floor_reached_and_keeps_it_as_its_best) {
+    temp_folder dir("invasion_tower");
+    auto run = run_game(e2e_script("invasion_tower.txt"), dir.path / "save", "", dir.path);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("!!!!!!!!!!!!!!!!! TOWER END"), std::string::npos);
+    const std::string floor_text = printed(run.output, "tower_win_flag_text");
+    ASSERT_GT(floor_text.size(), 5u) << run.output;
+    const int floor = std::stoi(floor_text);
+    EXPECT_GT(floor, 11) << "more floors fall after the 10 s look";
+    EXPECT_EQ(printed(run.output, "TOWER_A_BEST_INT"), std::to_string(floor));
+    EXPECT_EQ(printed(run.output, "tower_award_mana_text"), std::to_string(20 * floor));
+    EXPECT_EQ(printed(run.output, "tower_a_best_text"), floor_text);
 }
 
 }  // namespace

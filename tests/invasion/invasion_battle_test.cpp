@@ -12,49 +12,15 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "skills/skill_script.h"
+#include "tests/invasion/battle_world.h"
 #include "tests/support/case_names.h"
-#include "tests/support/game_fixture.h"
 
 namespace grim {
 namespace {
 
 using gm = game_manager_script;
 using inv_s = invasion_script;
-
-// The map of a game with `taken` castles taken (their zone gems paid) and a level 1 slime in slot
-// 1, whose hits barely scratch the castles from 21 on.
-struct battle_world : testing::game_fixture {
-    explicit battle_world(int taken, int points = 5, bool slot_1 = true) {
-        store().set_int("INVASION_CLEAR_INT", taken);
-        store().set_int("INVASION_CLEAR_ZONE_INT", taken / 38);
-        store().set_int("BATTLE_POINT", points);
-        if (slot_1) {
-            store().set_int("SLOT_1_MONSTER_NUM", 1);
-            store().set_int("SLOT_1_MONSTER_LV", 1);
-        }
-        start_play();
-        hub().menu_click("map");
-        host->frame();
-    }
-    game_manager_script& hub() { return get<game_manager_script>("game_manager"); }
-    invasion_script& inv() { return get<invasion_script>("invasion_manager"); }
-    invasion_battle_screen& battle() { return inv().battle; }
-    bool shown(const std::string& name) { return object(name).active_in_hierarchy(); }
-    std::string text(const std::string& name) { return get<ui_text>(name).text; }
-    // The castle's or tower's button on the zone map it stands on, then the attack button.
-    void attack(const std::string& what, int zone) {
-        inv().scroll_view(zone);
-        inv().castle_click(what);
-        inv().invasion_battle_click();
-    }
-    // The fight begins 2 s after the tap.
-    void fight(const std::string& what, int zone) {
-        attack(what, zone);
-        host->seconds(2.05);
-    }
-    // One hit of the castle's whole hit points, through the castle as every hit comes.
-    void fell() { get<castle_script>("castle").castle_hp_set(inv_s::castle_invasion_hp_max); }
-};
+using testing::battle_world;
 
 struct won_case {
     const char* what;

@@ -376,6 +376,7 @@ TEST(skill_resets, end_the_map_and_duel_states_and_the_stage_power_flag) {
     w.bar().skill_click(6);   // a stage power buff
     w.hub().menu_click("map");
     invasion_script::invasion_start_bool = true;
+    invasion_script::castle_invasion_hp_max = 1000000000;   // an invasion castle far from falling
     w.bar().skill_click(2);
     w.bar().skill_click(3);
     w.run(1);
