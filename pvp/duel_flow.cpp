@@ -44,9 +44,10 @@ constexpr float bar_rate = 5;
 constexpr float own_panel_out_x = -275, own_panel_in_x = -1200;
 constexpr float opponent_panel_out_x = 275, opponent_panel_in_x = 1200;
 
-// The own row and the duel's background, in world units: before the match and during the intro
-// and the race, when the row stands lower to face the opponent's.
-constexpr float row_x = 0.8f, row_y_before = -0.5f, row_y_race = -2.5f;
+// The own row and the duel's background, in world units: before the match (where the mode switch
+// puts the row) and during the intro and the race, when the row stands lower and to the left,
+// facing the opponent's.
+constexpr float row_x_before = 1.5f, row_y_before = -0.5f, row_x_race = 0.8f, row_y_race = -2.5f;
 constexpr float bg_y_before = 3.01f, bg_y_race = 1.03f;
 
 // In the duel the own eight stand on the left in two columns, the odd slots in front, facing the
@@ -190,7 +191,7 @@ void pvp_script::player_area_reset() {
     game_object* own = player_1_area.obj;
     own->local_position.x = own_panel_in_x;
     player_2_area.obj->local_position = {opponent_panel_in_x, own->local_position.y, own->local_position.z};
-    set_xy(monster_set_1, row_x, row_y_before);
+    set_xy(monster_set_1, row_x_before, row_y_before);
     set_xy(pvp_bg_obj, 0, bg_y_before);
     skill_bar_layout("main");
     battle_point_set();
@@ -393,7 +394,7 @@ void pvp_script::back_to_idle() {
 routine pvp_script::pvp_ready_corou() {
     intro_prepared_ = false;
     set_xy(pvp_bg_obj, 0, bg_y_race);
-    set_xy(monster_set_1, row_x, row_y_race);
+    set_xy(monster_set_1, row_x_race, row_y_race);
     pvp_ready_bool = true;
     show(top_x_btn, false);
     show(pvp_first_set_obj, false);
