@@ -96,13 +96,15 @@ void option_script::btn_l_click(const std::string& what) {
     for (ui_image* image : controls.language_btn_Image) look(image, controls.language_sprite_script, 1);
     text_script* texts = text_script::text_script_singlton;
     // In the order of the buttons.
-    static constexpr void (text_script::*tables[])() = {&text_script::text_english_set, &text_script::text_korea_set,
-                                                       &text_script::text_japan_set,   &text_script::text_rusia_set,
-                                                       &text_script::text_china_set,   &text_script::text_taiwan_set};
+    using table_set = void (*)(text_script&);
+    static constexpr table_set tables[] = {
+        [](text_script& t) { t.text_english_set(); }, [](text_script& t) { t.text_korea_set(); },
+        [](text_script& t) { t.text_japan_set(); },   [](text_script& t) { t.text_rusia_set(); },
+        [](text_script& t) { t.text_china_set(); },   [](text_script& t) { t.text_taiwan_set(); }};
     for (std::size_t i = 0; i < option_languages.size(); ++i) {
         if (what != option_languages[i]) continue;
         look(controls.language_btn_Image[i], controls.language_sprite_script, 0);
-        if (texts != nullptr) (texts->*tables[i])();
+        if (texts != nullptr) tables[i](*texts);
     }
     eng().store().set_string("LANGUAGE_STRING", what);
     if (game_manager_script* gm = game_manager_script::game_manager_script_singleton) gm->slot_all_set();
