@@ -1,0 +1,191 @@
+// Duels between game processes over a nats-server started here on a loopback port: each game is
+// the headless driver keeping to the clock (--realtime) with its own saved game. Three seek at
+// once: two meet, race for 30 seconds and one wins, each storing the award its own totals give,
+// while the third waits for an opponent of its own; and a game that falls silent mid-race gives
+// its opponent the win once the silence has lasted five seconds.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/sqlite_preference_store.h"
+#include "tests/support/game_process.h"
+#include "tests/support/game_run.h"
+#include "tests/support/nats_server.h"
+
+namespace grim {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::game_process;
+using testing::nats_server;
+using testing::printed;
+using testing::temp_folder;
+
+// A saved game: `filled` slots of `monster` at `level`, five battle points, a few gems,
+// scrolls and wins already there.
+struct saved_team {
+    const char* name;
+    int monster;
+    int level;
+    int filled;
+};
+constexpr int gems_before = 100, scrolls_before = 2, wins_before = 4;
+
+// What one side stored and saw.
+struct side_result {
+    std::string name, output;
+    int exit_code = -1;
+    int battle_points = 0, wins = 0, gems = 0, scrolls = 0;
+    double own = 0, opponent = 0;   // the race display's totals at the end
+};
+
+// The race display's short number ("123.4K") as a value.
+double short_value(const std::string& text) {
+    std::size_t used = 0;
+    double v = 0;
+    try {
+        v = std::stod(text, &used);
+    } catch (...) {
+        return -1;
+    }
+    static const std::string suffixes = "KMGTPEAB";
+    if (used + 1 == text.size()) {
+        const auto at = suffixes.find(text[used]);
+        if (at == std::string::npos) return -1;
+        v *= std::pow(1000.0, static_cast<double>(at + 1));
+    } else if (used != text.size()) {
+        return -1;
+    }
+    return v;
+}
+
+// One game of a duel: its saved game laid out ahead of the shared script, then run against the server.
+class duel_game {
+public:
+    duel_game(const saved_team& team, const std::string& script, const nats_server& server)
+        : team_(team), data_(std::string("duel-") + team.name) {
+        const auto file = data_.path / "duel.txt";
+        std::ofstream out(file);
+        out << "set-key PLAYER_LV 60\nset-key BATTLE_POINT 5\nset-key GEM_TOTAL " << gems_before
+            << "\nset-key MONSTER_REVIVE_SCROLL " << scrolls_before << "\nset-key PVP_WIN " << wins_before
+            << "\nset-key SLOT_LOCK_CHK 8\n";
+        for (int n = 1; n <= team.filled; ++n) {
+            const std::string key = "set-key SLOT_" + std::to_string(n) + "_MONSTER_";
+            out << key << "NUM " << team.monster << "\n" << key << "LV " << team.level << "\n";
+        }
+        std::ifstream in(testing::e2e_script(script.c_str()));
+        out << in.rdbuf();
+        out.close();
+        process_ = std::make_unique<game_process>("--headless --realtime --data '" + (data_.path / "save").string() +
+                                                      "' --duel-server " + server.address() + " '" + file.string() + "'",
+                                                  data_.path / "output.txt");
+    }
+
+    game_process& process() { return *process_; }
+
+    side_result finish(std::chrono::seconds limit) {
+        side_result r;
+        r.name = team_.name;
+        r.exit_code = process_->wait(limit);
+        r.output = process_->output();
+        memory_log_sink log;
+        sqlite_preference_store store((data_.path / "save" / "grimholt.db").string(), log);
+        r.battle_points = store.get_int("BATTLE_POINT");
+        r.wins = store.get_int("PVP_WIN");
+        r.gems = store.get_int("GEM_TOTAL");
+        r.scrolls = store.get_int("MONSTER_REVIVE_SCROLL");
+        r.own = short_value(printed(r.output, "test_text_1"));
+        r.opponent = short_value(printed(r.output, "test_text_2"));
+        return r;
+    }
+
+private:
+    saved_team team_;
+    temp_folder data_;
+    std::unique_ptr<game_process> process_;
+};
+
+// The award a side stored agrees with what its own race display showed: a win (a tie wins)
+// gives one more duel won, 20 gems and 3 scrolls; a loss 10 gems and 1 scroll.
+void expect_award_of_what_it_saw(const side_result& s) {
+    const bool won = s.own >= s.opponent;
+    EXPECT_EQ(s.wins, wins_before + (won ? 1 : 0)) << s.name << " saw " << s.own << " to " << s.opponent;
+    EXPECT_EQ(s.gems, gems_before + (won ? 20 : 10)) << s.name;
+    EXPECT_EQ(s.scrolls, scrolls_before + (won ? 3 : 1)) << s.name;
+    EXPECT_NE(s.output.find(won ? "win_pop = true" : "lose_pop = true"), std::string::npos) << s.output;
+}
+
+// Both sides counted the same hits: one's own total is the other's opponent total, up to the
+// seven digits a hit keeps on the wire and the four the display shows.
+void expect_near(double a, double b, const std::string& what) {
+    EXPECT_NEAR(a, b, 0.01 * std::max(a, b)) << what;
+}
+
+#define NEED_SERVER(server) \
+    if (!(server).running()) GTEST_SKIP() << nats_server::skip_reason
+
+TEST(duel_e2e, two_of_three_seekers_race_and_one_wins_while_the_third_waits) {
+    nats_server server;
+    NEED_SERVER(server);
+    // Teams far apart, so whichever two meet, the race is not a near tie.
+    const saved_team teams[] = {{"strong", 40, 60, 8}, {"middle", 20, 20, 4}, {"weak", 2, 1, 1}};
+    std::vector<std::unique_ptr<duel_game>> games;
+    for (const saved_team& t : teams) games.push_back(std::make_unique<duel_game>(t, "duel.txt", server));
+    std::vector<side_result> matched, waited;
+    for (auto& g : games) {
+        side_result r = g->finish(120s);
+        ASSERT_EQ(r.exit_code, 0) << r.name << ":\n" << r.output;
+        (r.battle_points == 4 ? matched : waited).push_back(std::move(r));   // the race spends a point
+    }
+    ASSERT_EQ(matched.size(), 2u) << "one pair, never a room of three";
+    ASSERT_EQ(waited.size(), 1u);
+
+    const side_result& third = waited[0];
+    EXPECT_EQ(third.battle_points, 5) << "no race, no point spent";
+    EXPECT_EQ(third.wins, wins_before);
+    EXPECT_EQ(third.gems, gems_before);
+    EXPECT_EQ(third.scrolls, scrolls_before);
+    EXPECT_NE(third.output.find("pvp_wait_full_bg = true"), std::string::npos) << "still matching:\n" << third.output;
+    EXPECT_NE(third.output.find("pvp_start_pop_obj = false"), std::string::npos) << third.output;
+
+    const side_result& a = matched[0];
+    const side_result& b = matched[1];
+    for (const side_result* s : {&a, &b}) {
+        EXPECT_GT(s->own, 0) << s->name << ": its monsters hit\n" << s->output;
+        EXPECT_GT(s->opponent, 0) << s->name << ": the opponent's hits came over the server";
+        EXPECT_EQ(s->output.find("not been heard of"), std::string::npos)
+            << s->name << ": the heartbeats kept the room together through the race";
+        expect_award_of_what_it_saw(*s);
+    }
+    expect_near(a.own, b.opponent, a.name + "'s hits as " + b.name + " saw them");
+    expect_near(b.own, a.opponent, b.name + "'s hits as " + a.name + " saw them");
+    EXPECT_NE(a.own >= a.opponent, b.own >= b.opponent) << "one of the two wins";
+}
+
+TEST(duel_e2e, an_opponent_gone_silent_mid_race_gives_the_win_after_five_seconds) {
+    nats_server server;
+    NEED_SERVER(server);
+    // The stronger one vanishes; the survivor would lose the race, so its win is the disconnection's.
+    duel_game gone({"gone", 40, 60, 8}, "duel_until_killed.txt", server);
+    duel_game stays({"stays", 2, 1, 1}, "duel.txt", server);
+    ASSERT_TRUE(gone.process().wait_for_output("pvp_time_text = ", 30s)) << gone.process().output();
+    gone.process().kill();
+    const side_result s = stays.finish(120s);
+    ASSERT_EQ(s.exit_code, 0) << s.output;
+    EXPECT_NE(s.output.find("not been heard of"), std::string::npos) << "the silence told:\n" << s.output;
+    EXPECT_NE(s.output.find("win_dis_pop = true"), std::string::npos) << s.output;
+    EXPECT_NE(s.output.find("lose_pop = false"), std::string::npos) << "the countdown's end gives nothing more";
+    EXPECT_EQ(s.battle_points, 4);
+    EXPECT_EQ(s.wins, wins_before + 1);
+    EXPECT_EQ(s.gems, gems_before + 20);
+    EXPECT_EQ(s.scrolls, scrolls_before + 3);
+}
+
+}  // namespace
+}  // namespace grim
