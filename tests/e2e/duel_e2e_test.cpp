@@ -176,6 +176,8 @@ TEST(duel_e2e, an_opponent_gone_silent_mid_race_gives_the_win_after_five_seconds
     duel_game stays({"stays", 2, 1, 1}, "duel.txt", server);
     ASSERT_TRUE(gone.process().wait_for_output("pvp_time_text = ", 30s)) << gone.process().output();
     gone.process().kill();
+    const std::string count = printed(gone.process().output(), "pvp_time_text");
+    ASSERT_TRUE(count.size() == 2 && count >= "10" && count <= "29") << "killed mid-race, not at '" << count << "'";
     const side_result s = stays.finish(120s);
     ASSERT_EQ(s.exit_code, 0) << s.output;
     EXPECT_NE(s.output.find("not been heard of"), std::string::npos) << "the silence told:\n" << s.output;
