@@ -133,8 +133,9 @@ void expect_near(double a, double b, const std::string& what) {
 TEST(duel_e2e, two_of_three_seekers_race_and_one_wins_while_the_third_waits) {
     nats_server server;
     NEED_SERVER(server);
-    // Teams far apart, so whichever two meet, the race is not a near tie.
-    const saved_team teams[] = {{"strong", 40, 60, 8}, {"middle", 20, 20, 4}, {"weak", 2, 1, 1}};
+    // One monster, in 8, 4 and 2 slots: whichever two meet, one side hits about twice as hard
+    // or more, so the race is no near tie.
+    const saved_team teams[] = {{"strong", 20, 20, 8}, {"middle", 20, 20, 4}, {"weak", 20, 20, 2}};
     std::vector<std::unique_ptr<duel_game>> games;
     for (const saved_team& t : teams) games.push_back(std::make_unique<duel_game>(t, "duel.txt", server));
     std::vector<side_result> matched, waited;
