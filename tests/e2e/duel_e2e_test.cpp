@@ -6,10 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cmath>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/log.h"
@@ -42,27 +43,21 @@ struct side_result {
     std::string name, output;
     int exit_code = -1;
     int battle_points = 0, wins = 0, gems = 0, scrolls = 0;
-    double own = 0, opponent = 0;   // the race display's totals at the end
+    bool raced = false;             // the countdown came to its result
+    double own = 0, opponent = 0;   // the totals the result was decided on
 };
 
-// The race display's short number ("123.4K") as a value.
-double short_value(const std::string& text) {
-    std::size_t used = 0;
-    double v = 0;
-    try {
-        v = std::stod(text, &used);
-    } catch (...) {
-        return -1;
-    }
-    static const std::string suffixes = "KMGTPEAB";
-    if (used + 1 == text.size()) {
-        const auto at = suffixes.find(text[used]);
-        if (at == std::string::npos) return -1;
-        v *= std::pow(1000.0, static_cast<double>(at + 1));
-    } else if (used != text.size()) {
-        return -1;
-    }
-    return v;
+// The game's log line at the countdown's end: "duel result: win, own 1234.5, opponent 678".
+void read_result_line(side_result& r) {
+    const std::string tag = "duel result: ";
+    const auto at = r.output.find(tag);
+    if (at == std::string::npos) return;
+    const std::string line = r.output.substr(at, r.output.find('\n', at) - at);
+    const auto own_at = line.find(", own "), opponent_at = line.find(", opponent ");
+    if (own_at == std::string::npos || opponent_at == std::string::npos) return;
+    r.raced = true;
+    r.own = std::stod(line.substr(own_at + 6));
+    r.opponent = std::stod(line.substr(opponent_at + 11));
 }
 
 // One game of a duel: its saved game laid out ahead of the shared script, then run against the server.
@@ -100,8 +95,7 @@ public:
         r.wins = store.get_int("PVP_WIN");
         r.gems = store.get_int("GEM_TOTAL");
         r.scrolls = store.get_int("MONSTER_REVIVE_SCROLL");
-        r.own = short_value(printed(r.output, "test_text_1"));
-        r.opponent = short_value(printed(r.output, "test_text_2"));
+        read_result_line(r);
         return r;
     }
 
@@ -111,8 +105,8 @@ private:
     std::unique_ptr<game_process> process_;
 };
 
-// The award a side stored agrees with what its own race display showed: a win (a tie wins)
-// gives one more duel won, 20 gems and 3 scrolls; a loss 10 gems and 1 scroll.
+// The award a side stored agrees with the totals it saw at the countdown's end: a win (a tie
+// wins) gives one more duel won, 20 gems and 3 scrolls; a loss 10 gems and 1 scroll.
 void expect_award_of_what_it_saw(const side_result& s) {
     const bool won = s.own >= s.opponent;
     EXPECT_EQ(s.wins, wins_before + (won ? 1 : 0)) << s.name << " saw " << s.own << " to " << s.opponent;
@@ -122,7 +116,7 @@ void expect_award_of_what_it_saw(const side_result& s) {
 }
 
 // Both sides counted the same hits: one's own total is the other's opponent total, up to the
-// seven digits a hit keeps on the wire and the four the display shows.
+// seven digits a hit keeps on the wire and the hits of the moment between the two results.
 void expect_near(double a, double b, const std::string& what) {
     EXPECT_NEAR(a, b, 0.01 * std::max(a, b)) << what;
 }
@@ -158,7 +152,12 @@ TEST(duel_e2e, two_of_three_seekers_race_and_one_wins_while_the_third_waits) {
     const side_result& a = matched[0];
     const side_result& b = matched[1];
     for (const side_result* s : {&a, &b}) {
-        EXPECT_GT(s->own, 0) << s->name << ": its monsters hit\n" << s->output;
+        ASSERT_TRUE(s->raced) << s->name << ": the race came to its result\n" << s->output;
+        std::cout << s->name << " saw " << s->own << " to " << s->opponent << ", shown as "
+                  << printed(s->output, "test_text_1") << " to " << printed(s->output, "test_text_2") << " ("
+                  << printed(s->output, "player_1_damage_percent") << " to "
+                  << printed(s->output, "player_2_damage_percent") << "); " << third.name << " waited\n";
+        EXPECT_GT(s->own, 0) << s->name << ": its monsters hit";
         EXPECT_GT(s->opponent, 0) << s->name << ": the opponent's hits came over the server";
         EXPECT_EQ(s->output.find("not been heard of"), std::string::npos)
             << s->name << ": the heartbeats kept the room together through the race";
@@ -175,14 +174,15 @@ TEST(duel_e2e, an_opponent_gone_silent_mid_race_gives_the_win_after_five_seconds
     // The stronger one vanishes; the survivor would lose the race, so its win is the disconnection's.
     duel_game gone({"gone", 40, 60, 8}, "duel_until_killed.txt", server);
     duel_game stays({"stays", 2, 1, 1}, "duel.txt", server);
-    ASSERT_TRUE(gone.process().wait_for_output("pvp_time_text = ", 30s)) << gone.process().output();
+    // The match comes within a second or two of the start, the race 6 s after it.
+    std::this_thread::sleep_for(17s);
     gone.process().kill();
-    const std::string count = printed(gone.process().output(), "pvp_time_text");
-    ASSERT_TRUE(count.size() == 2 && count >= "10" && count <= "29") << "killed mid-race, not at '" << count << "'";
     const side_result s = stays.finish(120s);
     ASSERT_EQ(s.exit_code, 0) << s.output;
-    EXPECT_NE(s.output.find("not been heard of"), std::string::npos) << "the silence told:\n" << s.output;
-    EXPECT_NE(s.output.find("win_dis_pop = true"), std::string::npos) << s.output;
+    EXPECT_NE(s.output.find("not been heard of for 5000 ms"), std::string::npos) << "the silence told:\n" << s.output;
+    EXPECT_NE(s.output.find("win_dis_pop = true"), std::string::npos) << "a win needs a running race:\n" << s.output;
+    ASSERT_TRUE(s.raced) << s.output;
+    EXPECT_LT(s.own, s.opponent) << "behind when the countdown ended";
     EXPECT_NE(s.output.find("lose_pop = false"), std::string::npos) << "the countdown's end gives nothing more";
     EXPECT_EQ(s.battle_points, 4);
     EXPECT_EQ(s.wins, wins_before + 1);

@@ -71,25 +71,7 @@ public:
         return s.str();
     }
 
-    // Waits until the output holds `text`, at most `limit`, or the process has ended.
-    bool wait_for_output(const std::string& text, std::chrono::seconds limit) const {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < until) {
-            if (output().find(text) != std::string::npos) return true;
-            if (ended()) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return output().find(text) != std::string::npos;
-    }
-
 private:
-    // Ended but not yet waited for (or never started).
-    bool ended() const {
-        if (pid_ <= 0) return true;
-        siginfo_t info{};
-        return ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
-    }
-
     std::filesystem::path output_;
     pid_t pid_ = -1;
     int exit_code_ = -1;
