@@ -32,8 +32,6 @@ public:
     game_process(const game_process&) = delete;
     game_process& operator=(const game_process&) = delete;
 
-    bool started() const { return pid_ > 0; }
-
     // Waits for the end, at most `limit`; the exit code, or -1 when it had to be killed.
     int wait(std::chrono::seconds limit) {
         const auto until = std::chrono::steady_clock::now() + limit;
