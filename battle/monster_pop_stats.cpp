@@ -118,14 +118,12 @@ void monster_pop_script::apply_letters(const std::string& letters) {
         }
         monster_skill_line[i] = text_script::skill_bonus_string;
     }
+    // Written in place: a buff's end recomputes every slot, and its frame allocates nothing.
     for (std::size_t i = 0; i < letters.size(); ++i) {
-        if (i == 0) {
-            monster_skill_string = middle_dot + monster_skill_line[0];
-        } else if (i < 3) {
-            monster_skill_string += std::string("\n") + middle_dot + monster_skill_line[i];
-        } else {
-            monster_skill_string += std::string("\n<color=#FF9900>") + middle_dot + monster_skill_line[i] + "</color>";
-        }
+        if (i > 0) monster_skill_string += i < 3 ? "\n" : "\n<color=#FF9900>";
+        monster_skill_string += middle_dot;
+        monster_skill_string += monster_skill_line[i];
+        if (i >= 3) monster_skill_string += "</color>";
     }
 }
 

@@ -31,8 +31,11 @@ void text_script::monster_name_set(int num) {
     set_text(text_monster_persent, std::to_string(monster_script::monster_win_ran_next) + "%");
     const auto& names = game_text_tables().monster_names;
     if (num >= 1 && static_cast<std::size_t>(num) <= names.size()) {
-        if (auto name = names[static_cast<std::size_t>(num) - 1].pick(language_string))
-            select_monster_name = std::to_string(num) + ". " + std::string(*name);
+        if (auto name = names[static_cast<std::size_t>(num) - 1].pick(language_string)) {
+            select_monster_name = std::to_string(num);   // in place, as a slot recompute calls it for every slot
+            select_monster_name += ". ";
+            select_monster_name += *name;
+        }
     }
     if (text_summon_gold_text != nullptr && text_summon_gold_text->text == plain_gate_price)
         set_text(text_monster_persent, "");
@@ -89,8 +92,11 @@ void text_script::monster_skill_text_what(char letter) {
 // A letter's label, its amount and "%"; a setting outside the six takes the English label.
 void text_script::skill_text_set(char letter) {
     if (letter < 'a' || letter > 'f') return;
-    if (auto label = built_text(std::string("letter_") + letter))
-        skill_bonus_string = std::string(*label) + std::to_string(skill_bonus) + "%";
+    if (auto label = built_text(std::string("letter_") + letter)) {
+        skill_bonus_string = *label;   // in place, as a slot recompute calls it for every letter
+        skill_bonus_string += std::to_string(skill_bonus);
+        skill_bonus_string += '%';
+    }
 }
 
 // The team bonus of a fourth letter: a fixed text, whatever the letter count.
