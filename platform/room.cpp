@@ -1,5 +1,7 @@
 #include "platform/room.h"
 
+#include <algorithm>
+
 #include "platform/log.h"
 
 namespace grim {
@@ -56,6 +58,9 @@ bool room_mailbox::message(std::uint64_t generation, std::string_view sender_id,
     report* r = push(generation, kind::message);
     if (r != nullptr) {
         r->text.assign(sender_id);
+        // Room for a hit's or a skill's message from the first on, so that which report a short
+        // message lands in never makes it grow.
+        if (r->data.capacity() < data.size()) r->data.reserve(std::max<std::size_t>(data.size(), 64));
         r->data.assign(data.begin(), data.end());
     }
     return r != nullptr;
