@@ -33,6 +33,7 @@
 #include "battle/damage_num_script.h"
 #include "battle/effect_manager.h"
 #include "bench/support/allocation_counter.h"
+#include "bench/support/counted_log.h"
 #include "core/game_manager_script.h"
 #include "platform/component_registry.h"
 #include "platform/headless/headless_host.h"
@@ -45,16 +46,9 @@ using gm = grim::game_manager_script;
 constexpr int frames_per_second = 60;
 constexpr std::size_t sound_record_room = 4096;
 
-// The log's lines counted and let go: the desktop game writes them out as they come, while the
-// headless host would keep every one of them for the tests to read.
-struct counted_log final : grim::log_sink {
-    long lines = 0;
-    void write(std::string_view) override { ++lines; }
-};
-
 struct battle_world {
     grim::component_registry registry;
-    counted_log log;
+    grim::bench::counted_log log;
     std::unique_ptr<grim::headless_host> host;
     grim::castle_script* castle = nullptr;
     grim::damage_num_script* numbers = nullptr;

@@ -10,8 +10,10 @@
 // duel warms every path up (the intro, the race, the result and its pop-up); the frames measured
 // are 25 s of a second duel's race.
 //
-// The headless backend records every sound it is asked to play; the benchmark gives that record its
-// room up front and empties it now and then, so that the recording itself allocates nothing.
+// The headless backend records every sound it is asked to play and keeps every log line; the
+// benchmark gives the record its room up front and empties it now and then, and counts the log's
+// lines instead of keeping them, so that neither grows during a measurement. GRIM_ALLOCATION_TRACE
+// prints what allocates in a measured frame (bench/support/allocation_counter.h).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -20,6 +22,7 @@
 
 #include "app/game_registry.h"
 #include "bench/support/allocation_counter.h"
+#include "bench/support/counted_log.h"
 #include "core/game_manager_script.h"
 #include "platform/component_registry.h"
 #include "platform/headless/headless_host.h"
@@ -83,6 +86,7 @@ struct opponent final : grim::room_listener {
 
 struct duel_world {
     grim::component_registry registry;
+    grim::bench::counted_log log;
     grim::loopback_room_hub hub;
     grim::loopback_room game_room{hub};
     opponent other{hub};
@@ -99,6 +103,7 @@ struct duel_world {
         o.scene_dir = std::string(GRIM_ASSET_DIR) + "/scenes";
         o.room = &game_room;
         host = std::make_unique<grim::headless_host>(registry, std::move(o));
+        host->eng().log().set_sink(log);
         grim::preference_store& saved = host->store();
         saved.set_int("PLAYER_LV", 60);
         saved.set_string("GOLD_TOTAL", "0");
@@ -167,7 +172,9 @@ void BM_duel_race_frame(benchmark::State& state) {
     long frames = 0, allocs = 0, heard_before = w.other.heard, skills_before = w.other.skills_heard;
     for (auto _ : state) {
         const long before = grim::bench::allocations.load();
+        grim::bench::watch_frame(frames);
         w.frame();
+        grim::bench::watch_frame(-1);
         allocs += grim::bench::allocations.load() - before;
         ++frames;
     }
