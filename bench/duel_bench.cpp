@@ -170,14 +170,7 @@ void BM_duel_race_frame(benchmark::State& state) {
     }
     w.frames(2 * frames_per_second);
     long frames = 0, allocs = 0, heard_before = w.other.heard, skills_before = w.other.skills_heard;
-    for (auto _ : state) {
-        const long before = grim::bench::allocations.load();
-        grim::bench::watch_frame(frames);
-        w.frame();
-        grim::bench::watch_frame(-1);
-        allocs += grim::bench::allocations.load() - before;
-        ++frames;
-    }
+    for (auto _ : state) allocs += grim::bench::allocations_in_frame(frames++, [&] { w.frame(); });
     if (!w.racing()) state.SkipWithError("the race ended before the measurement did");
     if (w.pvp->pvp_player_2_total_damage.to_double() <= 0 || grim::pvp_script::pvp_player_1_total_damage.to_double() <= 0)
         state.SkipWithError("a side's hits did not count");

@@ -36,6 +36,16 @@ inline void watch_frame(long n) { watched_frame = tracing_wanted() ? n : -1; }
     backtrace_symbols_fd(stack, depth, STDERR_FILENO);
     in_trace = false;
 }
+
+// Runs measured frame `n` (any call), watched for the trace; the heap allocations it made.
+template <class Frame>
+long allocations_in_frame(long n, Frame&& frame) {
+    const long before = allocations.load();
+    watch_frame(n);
+    frame();
+    watch_frame(-1);
+    return allocations.load() - before;
+}
 }  // namespace grim::bench
 
 #pragma GCC diagnostic push
