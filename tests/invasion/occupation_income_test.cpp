@@ -100,6 +100,24 @@ TEST(occupation_income, income_goes_on_in_every_mode_and_pays_the_totals_of_the_
     EXPECT_EQ(gm::gold_total.to_string(), (paid + decimal_number(raised)).to_string());
 }
 
+// A payment due in the middle of a castle battle is made there, as on any other screen.
+TEST(occupation_income, a_minute_that_ends_during_a_castle_battle_pays_there) {
+    income_world w(20);
+    w.store().set_int("BATTLE_POINT", 5);
+    w.start();
+    w.gm().menu_click("map");
+    w.g.host->seconds(50);
+    w.inv().castle_click("21");
+    w.inv().invasion_battle_click();
+    w.g.host->seconds(5);
+    ASSERT_TRUE(inv_s::invasion_start_bool);
+    EXPECT_EQ(gm::gold_total.to_string(), "0");
+    w.g.host->seconds(6);
+    EXPECT_TRUE(inv_s::invasion_start_bool) << "slot 1 is empty: the battle runs its 30 seconds";
+    EXPECT_EQ(gm::gold_total.to_string(), "3370");
+    EXPECT_EQ(w.text("invation_get_gold_text"), "+3370      +2");
+}
+
 struct comeback_case {
     const char* name;
     int taken;
