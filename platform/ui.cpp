@@ -107,6 +107,13 @@ void ui_image::bind_fields(field_binder& b) {
     else if (f == "vertical") fill = fill_method::vertical;
     else if (f == "radial") fill = fill_method::radial;
     else if (!f.empty() && f != "none") b.fail("fill", "must be none, horizontal, vertical or radial");
+    std::string origin;
+    b.text("fill_origin", origin, field_need::optional);
+    if (origin == "left") fill_origin = fill_start::left;
+    else if (origin == "top") fill_origin = fill_start::top;
+    else if (origin == "right") fill_origin = fill_start::right;
+    else if (!origin.empty() && origin != "bottom") b.fail("fill_origin", "must be bottom, left, top or right");
+    b.flag("fill_clockwise", fill_clockwise, field_need::optional);
 }
 
 void ui_button::bind_fields(field_binder& b) {

@@ -42,6 +42,8 @@ std::vector<rich_text_run> parse_rich_text(std::string_view text, color base);
 std::string plain_text(std::string_view text);
 
 enum class fill_method { none, horizontal, vertical, radial };
+// Where a radial fill starts: the shown part grows from there, clockwise or not.
+enum class fill_start { bottom, left, top, right };
 
 class ui_image : public component {
 public:
@@ -49,6 +51,8 @@ public:
     color col{1, 1, 1, 1};
     fill_method fill = fill_method::none;
     float fill_amount = 1;   // 0 to 1: how much of the image shows
+    fill_start fill_origin = fill_start::bottom;
+    bool fill_clockwise = true;
 
     void bind_fields(field_binder& b) override;
 };

@@ -1,6 +1,7 @@
 #include "skills/skill_script.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "battle/damage_num_script.h"
 #include "core/game_manager_script.h"
@@ -127,6 +128,9 @@ void skill_script::skill_pos_set(skill_mode m, const std::string& skill_set) {
         if (game_object* o = skill_obj[static_cast<std::size_t>(n - 1)]) o->local_position.x = bar_place_x[p];
     }
     passive_flags_from(skill_set);
+    // A passive skill's ring turns around its icon while the set holds it.
+    for (const auto& [ring, on] : {std::pair{skill_9_rotation, skill_9_act_bool}, std::pair{skill_10_rotation, skill_10_act_bool}})
+        if (ring != nullptr) ring->object().set_active(on);
     for (int k = 0; k < skill_mode_count; ++k)
         for (skill_layer& l : layers[static_cast<std::size_t>(k)])
             if (l.layer != nullptr) l.layer->set_active(k == static_cast<int>(m));

@@ -234,7 +234,7 @@ void frame_renderer::draw_image(engine& e, const placement& p, const draw_item& 
         return;
     }
     if (img.fill == fill_method::none || amount >= 1) return copy_art(tex, opaque, img.col, nullptr, dst, fy);
-    if (img.fill == fill_method::radial) return draw_radial(tex, dst, amount, img.col, fy);
+    if (img.fill == fill_method::radial) return draw_radial(tex, dst, img, amount, fy);
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     SDL_Rect src{0, 0, tw, th};
@@ -251,30 +251,42 @@ void frame_renderer::draw_image(engine& e, const placement& p, const draw_item& 
     copy_art(tex, opaque, img.col, &src, part, false);
 }
 
-// A radial fill from the bottom, clockwise, as a fan of triangles.
-void frame_renderer::draw_radial(SDL_Texture* tex, const SDL_FRect& dst, float amount, color col, bool flip_y) {
+// A radial fill as a fan of triangles: the shown part starts at the image's origin side and
+// grows clockwise (or anticlockwise) by amount of a turn.
+void frame_renderer::draw_radial(SDL_Texture* tex, const SDL_FRect& dst, const ui_image& img, float amount, bool flip_y) {
+    // The software rasteriser's fixed-point triangles overflow on sizes no screen has (a broken scene).
+    constexpr float largest_fan = 8192;
+    if (dst.w > largest_fan || dst.h > largest_fan) return;
     const float cx = dst.x + dst.w * 0.5f, cy = dst.y + dst.h * 0.5f, hw = dst.w * 0.5f, hh = dst.h * 0.5f;
     const float end = amount * 2 * pi;
-    auto angle_of = [](float x, float y) {   // 0 at the bottom, growing clockwise on screen
-        float a = std::atan2(-x, y);
+    // Directions as turns clockwise on screen from the bottom; the fill's own angle counts from
+    // its origin in its own sense.
+    const float origin = static_cast<float>(static_cast<int>(img.fill_origin)) * pi / 2;
+    const float sense = img.fill_clockwise ? 1.0f : -1.0f;
+    auto wrap = [](float a) {
+        a = std::fmod(a, 2 * pi);
         return a < 0 ? a + 2 * pi : a;
     };
+    auto fill_angle_of = [&](float x, float y) { return wrap(sense * (std::atan2(-x, y) - origin)); };
     angles_.clear();
     for (float a = 0; a < end; a += pi / 18) angles_.push_back(a);
     for (const auto& [sx, sy] : {std::pair{1.0f, 1.0f}, {-1.0f, 1.0f}, {-1.0f, -1.0f}, {1.0f, -1.0f}}) {
-        const float a = angle_of(sx * hw, sy * hh);
+        const float a = fill_angle_of(sx * hw, sy * hh);
         if (a < end) angles_.push_back(a);
     }
     angles_.push_back(end);
     std::sort(angles_.begin(), angles_.end());
+    const color col = img.col;
     const SDL_Color c{channel(col.r), channel(col.g), channel(col.b), channel(col.a)};
+    // SDL refuses the whole fan when a texture coordinate strays past 1 by a rounding.
     auto vertex = [&](float x, float y) {
-        const float u = (x - dst.x) / dst.w;
-        float v = (y - dst.y) / dst.h;
+        const float u = std::clamp((x - dst.x) / dst.w, 0.0f, 1.0f);
+        float v = std::clamp((y - dst.y) / dst.h, 0.0f, 1.0f);
         if (flip_y) v = 1 - v;
         return SDL_Vertex{{x, y}, c, {u, v}};
     };
-    auto edge_point = [&](float a) {
+    auto edge_point = [&](float fill_angle) {
+        const float a = origin + sense * fill_angle;
         const float dx = -std::sin(a), dy = std::cos(a);
         const float tx = std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f;
         const float ty = std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f;

@@ -13,6 +13,10 @@
 #include "platform/sdl/sdl_include.h"
 #include "platform/sdl/text_cache.h"
 
+namespace grim {
+class ui_image;
+}
+
 namespace grim::sdl {
 
 class frame_renderer {
@@ -42,7 +46,7 @@ private:
     void draw_particles(const placement& p, const draw_item& item);
     void draw_image(engine& e, const placement& p, const draw_item& item);
     void draw_text(const placement& p, const draw_item& item);
-    void draw_radial(SDL_Texture* tex, const SDL_FRect& dst, float amount, color col, bool flip_y);
+    void draw_radial(SDL_Texture* tex, const SDL_FRect& dst, const ui_image& img, float amount, bool flip_y);
     void copy_art(SDL_Texture* tex, bool opaque, color col, const SDL_Rect* src, const SDL_FRect& dst, bool flip_y);
 
     SDL_Renderer* renderer_;

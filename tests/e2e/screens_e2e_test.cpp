@@ -81,6 +81,15 @@ TEST(screens_e2e, the_options_and_their_games_screens_in_english_and_korean) {
     }
 }
 
+// The skill bar in battle: skill numbers over the castle, cooldowns draining, buffs running and
+// the passive skills' rings.
+TEST(screens_e2e, the_skill_bar_in_battle) {
+    const auto out = draw_screens("skill_bar_screens.txt", "ENGLISH",
+                                  {"skill_bar_1_ready.png", "skill_bar_2_numbers.png", "skill_bar_3_draining.png",
+                                   "skill_bar_4_buffs_and_passives.png"});
+    if (!out) GTEST_SKIP() << "this machine cannot draw";
+}
+
 // The battle at the canvas's full size: numbers over the castle, a castle falling, coins on their
 // way, the boss fight and a pop-up; the script checks the speed button's text and where the battle
 // stands at each picture.

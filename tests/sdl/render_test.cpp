@@ -104,7 +104,11 @@ TEST_F(render_fixture, fill_amounts_show_part_of_the_image) {
     load(R"({"name": "canvas", "components": [{"type": "ui_canvas"}], "children": [
               {"name": "h", "pos": [0, 400], "size": [800, 100], "components": [{"type": "ui_image", "fill": "horizontal", "fill_amount": 0.25}]},
               {"name": "v", "pos": [0, 0], "size": [100, 400], "components": [{"type": "ui_image", "fill": "vertical", "fill_amount": 0.5}]},
-              {"name": "r", "pos": [0, -500], "size": [400, 400], "components": [{"type": "ui_image", "fill": "radial", "fill_amount": 0.25}]}]})");
+              {"name": "r", "pos": [0, -500], "size": [400, 400], "components": [{"type": "ui_image", "fill": "radial", "fill_amount": 0.25}]},
+              {"name": "c", "pos": [0, 750], "size": [300, 300], "components": [{"type": "ui_image", "fill": "radial", "fill_amount": 0.25,
+                                                                               "fill_origin": "top", "fill_clockwise": false}]},
+              {"name": "odd", "pos": [-300.3, 750.7], "size": [176.9, 176.9], "components": [{"type": "ui_image", "fill": "radial", "fill_amount": 0.97,
+                                                                                         "fill_origin": "top", "fill_clockwise": false}]}]})");
     draw();
     // Horizontal from the left: x -400 to -200 of 800 (window 70 to 170).
     EXPECT_TRUE(is(pixel(100, 280), 255, 255, 255));
@@ -116,6 +120,14 @@ TEST_F(render_fixture, fill_amounts_show_part_of_the_image) {
     EXPECT_TRUE(is(pixel(230, 760), 255, 255, 255));
     EXPECT_TRUE(is(pixel(310, 760), 0, 0, 0));
     EXPECT_TRUE(is(pixel(230, 700), 0, 0, 0));
+    // From the top, anticlockwise (a cooldown's shadow, whose edge sweeps clockwise as it drains):
+    // a quarter covers the upper left.
+    EXPECT_TRUE(is(pixel(230, 70), 255, 255, 255));
+    EXPECT_TRUE(is(pixel(310, 70), 0, 0, 0));
+    EXPECT_TRUE(is(pixel(230, 140), 0, 0, 0));
+    // Nearly full on an odd size, whose edge falls between pixels: all but a sliver right of the top.
+    EXPECT_TRUE(is(pixel(120, 105), 255, 255, 255));
+    EXPECT_TRUE(is(pixel(140, 120), 255, 255, 255));
 }
 
 TEST_F(render_fixture, a_blank_list_entry_draws_nothing_and_an_image_without_a_sprite_is_a_plain_colour) {

@@ -56,12 +56,20 @@ TEST(skill_bar, lays_out_each_modes_set_and_its_passive_flags) {
     for (int n = 1; n <= 8; ++n) EXPECT_EQ(x(n), -1000) << n;
     EXPECT_TRUE(ss::skill_9_act_bool && ss::skill_10_act_bool);
     EXPECT_FALSE(w.active("skill_gold_lock_obj"));
+    // The passive rings turn around their own icons, wherever the set puts them.
+    auto ring_on_icon = [&](int n) {
+        const ui_image* ring = n == 9 ? w.bar().skill_9_rotation : w.bar().skill_10_rotation;
+        return ring->object().active_in_hierarchy() && ring->object().parent() == w.bar().skill_obj[static_cast<std::size_t>(n - 1)];
+    };
+    EXPECT_TRUE(ring_on_icon(9));
+    EXPECT_TRUE(ring_on_icon(10));
 
     w.store().set_string("SKILL_SET_MAIN", "12345");
     w.bar().skill_pos_main_set();
     const float places[] = {-72, -36, 0, 36, 72};
     for (int n = 1; n <= 5; ++n) EXPECT_EQ(x(n), places[n - 1]) << n;
     EXPECT_FALSE(ss::skill_9_act_bool || ss::skill_10_act_bool);
+    EXPECT_FALSE(ring_on_icon(9) || ring_on_icon(10));
 
     w.store().delete_key("SKILL_SET_MAIN");
     w.bar().skill_pos_main_set();
@@ -74,6 +82,7 @@ TEST(skill_bar, lays_out_each_modes_set_and_its_passive_flags) {
     EXPECT_EQ(x(9), -72);
     EXPECT_EQ(x(10), -36);
     EXPECT_TRUE(ss::skill_9_act_bool && ss::skill_10_act_bool);
+    EXPECT_TRUE(ring_on_icon(9) && ring_on_icon(10));
     EXPECT_TRUE(w.active("skill_gold_lock_obj"));
     EXPECT_TRUE(w.layer(1, skill_mode::map).layer->active_self());
     EXPECT_FALSE(w.layer(1, skill_mode::main).layer->active_self());
