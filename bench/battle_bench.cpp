@@ -136,11 +136,7 @@ void BM_battle_attack_loops_frame(benchmark::State& state) {
     w.frames(120 * frames_per_second);   // past every first allocation of the battle's paths
     long frames = 0, allocs = 0, coins = 0, numbers = 0;
     for (auto _ : state) {
-        const long before = grim::bench::allocations.load();
-        grim::bench::watch_frame(frames);
-        w.frame();
-        grim::bench::watch_frame(-1);
-        allocs += grim::bench::allocations.load() - before;
+        allocs += grim::bench::allocations_in_frame(frames, [&] { w.frame(); });
         coins += w.effects->gold_busy_count();
         numbers += w.numbers_shown();
         ++frames;
@@ -210,12 +206,10 @@ void BM_battle_skills_frame(benchmark::State& state) {
     long frames = 0, allocs = 0, buffs = 0, numbers = 0;
     const long log_lines = w.log.lines;
     for (auto _ : state) {
-        const long before = grim::bench::allocations.load();
-        grim::bench::watch_frame(frames);
-        cast_all();
-        w.frame();
-        grim::bench::watch_frame(-1);
-        allocs += grim::bench::allocations.load() - before;
+        allocs += grim::bench::allocations_in_frame(frames, [&] {
+            cast_all();
+            w.frame();
+        });
         buffs += int{ss::skill_3_act_bool} + int{ss::skill_4_act_bool} + int{ss::skill_5_act_bool} + int{ss::skill_6_act_bool};
         numbers += w.skill_numbers_shown();
         ++frames;
