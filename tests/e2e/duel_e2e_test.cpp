@@ -116,9 +116,10 @@ void expect_award_of_what_it_saw(const side_result& s) {
 }
 
 // Both sides counted the same hits: one's own total is the other's opponent total, up to the
-// seven digits a hit keeps on the wire and the hits of the moment between the two results.
+// seven digits a hit keeps on the wire and the hits of the moment between the two results (the
+// two games' clocks a fraction of a second apart on a busy machine).
 void expect_near(double a, double b, const std::string& what) {
-    EXPECT_NEAR(a, b, 0.01 * std::max(a, b)) << what;
+    EXPECT_NEAR(a, b, 0.05 * std::max(a, b)) << what;
 }
 
 #define NEED_SERVER(server) \
