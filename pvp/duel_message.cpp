@@ -102,6 +102,9 @@ void split_pieces(std::string_view text, std::vector<std::string_view>& pieces) 
     }
 }
 
+// 2^96, the first float past the decimal's largest value.
+constexpr float decimal_float_limit = 79228162514264337593543950336.0f;
+
 // A number piece in the strict form, as the game's 32-bit float (always finite).
 std::optional<float> read_number(std::string_view piece) {
     const auto d = decimal_number::parse(piece);
@@ -271,14 +274,15 @@ void read_duel_message(std::span<const std::uint8_t> data, duel_message& m) {
     }
     if (kind == damage_kind) {
         const auto hit = p.size() < 2 ? std::nullopt : read_number(p[1]);
-        // Below 2^96, the decimal's reach; a hit is never negative.
-        if (!hit || !(*hit >= 0 && *hit < 7.9228162e28f)) {
+        // A hit is never negative. The piece is a decimal, so its float is at most 2^96: the
+        // decimal's own limit, which a hit of the largest decimal rounds up to as a float.
+        if (!hit || !(*hit >= 0)) {
             m.problem = p.size() < 2 ? std::string("a hit without damage")
                                      : piece_problem("a hit damage that is not a number from 0", 1, p[1]);
             return;
         }
         m.kind = duel_message::kind_type::player_2_damage;
-        m.damage = decimal_number(*hit);
+        m.damage = *hit < decimal_float_limit ? decimal_number(*hit) : decimal_number::max_value();
         return;
     }
     if (kind == line_up_kind) return read_line_up(m);

@@ -32,6 +32,9 @@ TEST(duel_message_writer, writes_each_kind_and_the_reader_reads_it_back) {
     EXPECT_EQ(read(out).damage, dec("1234.5"));
     write_player_2_damage(out, dec("1234567891"));
     EXPECT_TRUE(read(out).damage.identical(dec("1234568000"))) << "seven significant digits survive, rounded";
+    write_player_2_damage(out, decimal_number::max_value());
+    EXPECT_EQ(read(out).kind, kind::player_2_damage) << "the largest hit a game can deal is read, not dropped";
+    EXPECT_EQ(read(out).damage, decimal_number::max_value());
     write_player_2_damage(out, dec("-3"));
     EXPECT_EQ(out, "player_2_damage:0") << "a hit is never negative";
 
@@ -146,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
         hostile_case{"hit with a plus", "player_2_damage:+5", kind::none},
         hostile_case{"hit with a blank", "player_2_damage: 5", kind::none},
         hostile_case{"hit of forty digits", "player_2_damage:" + std::string(40, '9'), kind::none},
-        hostile_case{"hit at the decimal's limit", "player_2_damage:79228162514264337593543950335", kind::none},
+        hostile_case{"hit at the decimal's limit", "player_2_damage:79228162514264337593543950335", kind::player_2_damage, false},
+        hostile_case{"hit past the decimal's limit", "player_2_damage:79228162514264337593543950336", kind::none},
         hostile_case{"hit of 28 nines", "player_2_damage:" + std::string(28, '9'), kind::player_2_damage, false},
         hostile_case{"hit negative zero", "player_2_damage:-0", kind::player_2_damage, false},
         hostile_case{"skill damage negative", "skill_act_1:-1", kind::none},
