@@ -123,6 +123,7 @@ void game_manager_script::reset() {
 }
 
 void game_manager_script::speed_2_click() {
+    if (game_state == "pvp") return;   // a duel runs at speed 1 on both sides (pvp_script)
     const float s = eng().time().time_scale;
     if (s == 1.0f) eng().set_time_scale(1.5f);
     else if (s == 1.5f) eng().set_time_scale(2.0f);

@@ -133,9 +133,11 @@ TEST(duel_flow, leaving_mid_race_gives_nothing_stops_the_countdown_and_leaves_th
     w.hub().menu_click("pvp");
     EXPECT_EQ(w.g.eng().time().time_scale, 1.0f);
     w.to_race();
-    w.hub().speed_2_click();   // pressed during the race: no faster race
+    const double race_time = w.g.eng().time().time;
+    w.hub().speed_2_click();   // pressed during the race: no faster race, not for a single frame
     w.run(0.1);
     EXPECT_EQ(w.g.eng().time().time_scale, 1.0f);
+    EXPECT_NEAR(w.g.eng().time().time - race_time, 0.1, 1e-4);
     w.run(10);
     const std::string own_id = w.game_room.self_id();
     w.hub().menu_click("main");
