@@ -85,6 +85,7 @@ void pvp_script::bind_fields(field_binder& b) {
     b.object("player_2_monster_set", player_2_monster_set);
     b.object("monster_set_1", monster_set_1);
     b.object("gate_canvas", gate_canvas, field_need::optional);
+    b.object("level_canvas", level_canvas, field_need::optional);
     bind_list(b, "player_2_SkeletonAnimation", player_2_skeleton);
     b.component_ref("pvp_left_skill_buff", pvp_left_skill_buff);
     b.component_ref("pvp_right_skill_buff", pvp_right_skill_buff);
@@ -149,6 +150,7 @@ void pvp_script::pvp_pop_open() {
     show(pvp_pop_obj, true);
     show(pvp_bg_obj, true);
     show(gate_canvas, false);   // the gate has no part in the duel
+    show(level_canvas, false);  // nor the field's level box, which would cover the own back column
     if (!homes_known_) {
         for (std::size_t i = 0; i < own_skeleton.size(); ++i) own_home_position[i] = own_skeleton[i]->object().local_position;
         homes_known_ = true;
@@ -177,6 +179,7 @@ void pvp_script::pvp_pop_close() {
     show(pvp_bg_obj, false);
     show(pvp_pop_obj, false);
     show(gate_canvas, true);
+    show(level_canvas, true);
     phase = duel_phase::closed;
     opponent_id.clear();
     if (eng().time().time_scale > 0 && speed_before > 0) eng().set_time_scale(speed_before);

@@ -99,6 +99,7 @@ public:
     game_object* player_2_monster_set = nullptr; // the opponent's eight skeletons
     game_object* monster_set_1 = nullptr;        // the own monster row
     game_object* gate_canvas = nullptr;          // the gate's screen, hidden while the duel's is open
+    game_object* level_canvas = nullptr;         // the field's level box, likewise: it stands on the own back column
     std::array<skeleton_animation*, 8> player_2_skeleton{};
     particle_system* pvp_left_skill_buff = nullptr;    // a buff's burst over the player's side
     particle_system* pvp_right_skill_buff = nullptr;   // and over the opponent's

@@ -139,9 +139,11 @@ TEST(duel_flow, leaving_mid_race_gives_nothing_stops_the_countdown_and_leaves_th
     EXPECT_EQ(w.g.eng().time().time_scale, 1.0f);
     EXPECT_NEAR(w.g.eng().time().time - race_time, 0.1, 1e-4);
     w.run(10);
+    EXPECT_FALSE(w.active("player_lv_btn")) << "the field's level box is out of the race's way";
     const std::string own_id = w.game_room.self_id();
     w.hub().menu_click("main");
     EXPECT_EQ(w.pvp->phase, duel_phase::closed);
+    EXPECT_TRUE(w.active("player_lv_btn"));
     EXPECT_EQ(w.at("monster_2_SkeletonAnimation"), (vec3{0, 0.3f, 0})) << "back in its field place";
     EXPECT_EQ(w.pvp->pvp_count_int, 0);
     EXPECT_FALSE(pvp_script::pvp_start_bool);
