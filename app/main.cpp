@@ -6,6 +6,7 @@
 //   --help lists every option and the driver's commands (app/options.cpp).
 //   --time-server URL (or GRIMHOLT_TIME_SERVER) is the address whose time.php dates the daily bonus.
 //   --realtime keeps the driver's frames to the clock, for games that duel over a real server.
+//   --cloud DIR (or GRIMHOLT_CLOUD_DIR) is the cloud save's folder, by default DIR/cloud of --data.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "app/driver.h"
 #include "app/game_registry.h"
 #include "app/options.h"
+#include "platform/cloud_storage.h"
 #include "platform/curl/curl_web_client.h"
 #include "platform/test_ads_service.h"
 #include "platform/headless/headless_host.h"
@@ -48,6 +50,7 @@ int main(int argc, char** argv) {
     defaults.data_dir = default_data_dir();
     defaults.assets = GRIM_ASSET_DIR;
     if (const char* env = std::getenv("GRIMHOLT_TIME_SERVER"); env != nullptr) defaults.time_server = env;
+    if (const char* env = std::getenv("GRIMHOLT_CLOUD_DIR"); env != nullptr) defaults.cloud_dir = env;
     auto parsed = grim::parse_options(args, std::move(defaults));
     if (const auto* error = std::get_if<std::string>(&parsed)) {
         std::cerr << program << ": " << *error << "\n" << "run '" << program << " --help' for the options\n";
@@ -60,6 +63,7 @@ int main(int argc, char** argv) {
     }
 
     grim::curl_web_client web;
+    grim::folder_cloud_storage cloud(o.cloud_dir.empty() ? o.data_dir + "/cloud" : o.cloud_dir);
     grim::component_registry registry;
     grim::register_game(registry);
 
@@ -86,7 +90,8 @@ int main(int argc, char** argv) {
                                             .program = program,
                                             .web = &web,
                                             .time_server = o.time_server,
-                                            .room = room});
+                                            .room = room,
+                                            .cloud = &cloud});
 #else
         std::cerr << "This build has no window; run the headless driver: " << program << " --headless [SCRIPT]\n";
         return 1;
@@ -102,6 +107,7 @@ int main(int argc, char** argv) {
     h.time_server = o.time_server;
     h.room = room;
     h.real_time = o.real_time;
+    h.cloud = &cloud;
     grim::test_ads_service test_ads;
     if (o.test_ads) h.ads = &test_ads;
     grim::headless_host host(registry, std::move(h));

@@ -51,6 +51,8 @@ std::variant<game_options, std::string> parse_options(std::span<const std::strin
             seed_given = true;
         } else if (a == "--realtime") {
             o.real_time = true;
+        } else if (a == "--cloud") {
+            if (!take_value(args, i, o.cloud_dir)) return std::string("--cloud needs a folder");
         } else if (a == "--duel-server") {
             if (!take_value(args, i, o.duel_server)) return std::string("--duel-server needs an address");
         } else if (a.starts_with("-")) {
@@ -77,8 +79,8 @@ std::variant<game_options, std::string> parse_options(std::span<const std::strin
 
 std::string help_text(std::string_view program) {
     const std::string p(program);
-    return "usage: " + p + " [--data DIR] [--time-server URL]                                   the game in a window\n"
-           "       " + p + " --headless [--data DIR] [--seed N] [--time-server URL] [--ads none|test]\n"
+    return "usage: " + p + " [--data DIR] [--cloud DIR] [--time-server URL]                     the game in a window\n"
+           "       " + p + " --headless [--data DIR] [--cloud DIR] [--seed N] [--time-server URL] [--ads none|test]\n"
            "                  [--duel-server ADDRESS] [--realtime] [SCRIPT]         the headless driver\n"
            "\n"
            "options:\n"
@@ -87,6 +89,8 @@ std::string help_text(std::string_view program) {
            "                  or, without SCRIPT, from standard input\n"
            "  --data DIR      the saved game's folder (by default $XDG_DATA_HOME/grimholt or\n"
            "                  ~/.local/share/grimholt)\n"
+           "  --cloud DIR     the cloud save's folder (by default $GRIMHOLT_CLOUD_DIR, or DIR/cloud of\n"
+           "                  --data): a folder that syncs between machines carries a save to another\n"
            "  --seed N        the headless driver's random seed, a whole number (by default 1)\n"
            "  --assets DIR    read the scenes from DIR/scenes\n"
            "  --scene NAME    start with the scene NAME (by default load)\n"

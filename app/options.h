@@ -21,6 +21,7 @@ struct game_options {
     std::string duel_server;    // the duel room's server; empty: GRIMHOLT_DUEL_SERVER's
     bool test_ads = false;      // headless only: the ads backend that fills every ad (--ads test)
     bool real_time = false;     // headless only: each frame takes its 1/60 s on the clock (--realtime)
+    std::string cloud_dir;      // the cloud save's folder; empty: <data_dir>/cloud
 };
 
 // Reads the arguments after the program name over `defaults`. A bad command line gives the text

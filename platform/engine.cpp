@@ -292,7 +292,8 @@ engine::engine(component_registry& registry, engine_services services)
       local_games_(services.games != nullptr ? nullptr : std::make_unique<local_games_service>(store_)),
       games_(services.games != nullptr ? services.games : local_games_.get()),
       room_(services.room != nullptr ? services.room : &offline_room_),
-      ads_(services.ads != nullptr ? services.ads : &no_ads_) {
+      ads_(services.ads != nullptr ? services.ads : &no_ads_),
+      cloud_(services.cloud != nullptr ? services.cloud : &memory_cloud_) {
     device_ = services.device ? std::move(*services.device) : system_device_report();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/assets.h"
+#include "platform/cloud_storage.h"
 #include "platform/component_registry.h"
 #include "platform/date_time.h"
 #include "platform/device.h"
@@ -265,6 +266,7 @@ struct engine_services {
     room_service* room = nullptr;          // the duel room, outliving the engine; none: every search fails
     ads_service* ads = nullptr;            // optional: no ad network (every load unfilled) when absent
     std::optional<device_report> device;   // the system's own report when absent
+    cloud_storage* cloud = nullptr;        // the cloud save's storage; none: kept in memory
 };
 
 class engine {
@@ -280,6 +282,9 @@ public:
     // Deletes the whole saved game. Nothing more is written to the store until a scene that starts
     // a new game ("resets_game_state") is built: the old game cannot write itself back.
     void wipe_store() { store_.wipe(); }
+    // Closes the saved game to writes, as a wipe does but keeping every key, until a scene that
+    // starts a new game is built: what was just stored (a restored cloud save) is what that game reads.
+    void hold_store_until_restart() { store_.hold(); }
     // What the current scene writes with every commit of the saved game that lands changes (the
     // game's gold, so that a kill at any instant leaves one moment of the game). A new scene starts
     // without one.
@@ -335,6 +340,9 @@ public:
 
     // The games service: achievements and the leaderboard.
     games_service& games() { return *games_; }
+    // Where the cloud save's snapshot is kept.
+    cloud_storage& cloud() { return *cloud_; }
+    void set_cloud_storage(cloud_storage* c) { cloud_ = c != nullptr ? c : &memory_cloud_; }
 
     void open_url(std::string_view url);
     const std::vector<std::string>& opened_urls() const { return opened_urls_; }
@@ -379,6 +387,8 @@ private:
     room_service* room_;
     no_fill_ads_service no_ads_;
     ads_service* ads_;
+    memory_cloud_storage memory_cloud_;
+    cloud_storage* cloud_;
     bool quit_requested_ = false;
 };
 

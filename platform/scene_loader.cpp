@@ -570,9 +570,23 @@ void create_objects(const scene_description& desc, const json& list, scene& s, g
         }
         const std::string name = o["name"].get<std::string>();
         const std::string where = at + " (object '" + name + "')";
-        game_object& obj = s.create_object(name, parent);
+        // A file's top object may go under an object that an earlier file made ("parent"): one
+        // screen's file lays out a place that another's objects fill.
+        game_object* under = parent;
+        if (o.contains("parent")) {
+            game_object* named = o["parent"].is_string() ? s.find(o["parent"].get<std::string>()) : nullptr;
+            if (parent != nullptr)
+                errors.push_back(where + ": \"parent\" is for an object at the top of its file");
+            else if (!o["parent"].is_string())
+                errors.push_back(where + ": \"parent\" must be an object's name");
+            else if (named == nullptr)
+                errors.push_back(where + ": \"parent\" names '" + o["parent"].get<std::string>() +
+                                 "', which no earlier object of the scene is");
+            under = named != nullptr && parent == nullptr ? named : parent;
+        }
+        game_object& obj = s.create_object(name, under);
         for (auto it = o.begin(); it != o.end(); ++it) {
-            static const char* known[] = {"name", "active", "pos", "scale", "size", "components", "children", "$at"};
+            static const char* known[] = {"name", "active", "pos", "scale", "size", "components", "children", "parent", "$at"};
             bool ok = false;
             for (const char* k : known) ok = ok || it.key() == k;
             if (!ok) errors.push_back(where + ": '" + it.key() + "' is not a property of an object");

@@ -3,7 +3,8 @@
 // backend's store. A wipe deletes every key and then closes the handle to writes until a scene that
 // starts a new game is built (engine::wipe_store; the engine reopens it). Until then the old game
 // still runs for a few frames, and a save on pause, focus loss or quit, or a single key stored by a
-// routine, would otherwise write the wiped game back.
+// routine, would otherwise write the wiped game back. A restored cloud save closes the handle the
+// same way (hold), keeping the keys it has just written for the new game to read.
 //
 // It also keeps every commit one moment of the game: a scene may name what must land with any
 // change (the game's gold, which changes in memory only as coins arrive), and that is written
@@ -24,6 +25,11 @@ public:
 
     void wipe() {
         backend_.delete_all();
+        wiped_ = true;
+        refusal_logged_ = false;
+    }
+    // Closes to writes like a wipe, keeping every key.
+    void hold() {
         wiped_ = true;
         refusal_logged_ = false;
     }
@@ -79,7 +85,8 @@ private:
             return true;
         }
         if (!refusal_logged_) {
-            log_.line("the saved game was wiped: the old game's writes are dropped (first: " + std::string(key) + ")");
+            log_.line("the saved game is closed until the game restarts: the old game's writes are dropped (first: " +
+                      std::string(key) + ")");
             refusal_logged_ = true;
         }
         return false;

@@ -16,6 +16,7 @@
 namespace grim {
 
 class audio_source;
+struct option_cloud_objects;
 class ui_text;
 
 #define OPTION_STATICS(X) X(int, games_login, 0)
@@ -41,7 +42,8 @@ public:
     // The stored switches, then the sign-in unless the player chose to stay signed out.
     void start() override;
 
-    // Each time the options open: the language buttons show the current language again.
+    // Each time the options open: the lock over the cloud load button (texts/option_cloud.cpp),
+    // and the language buttons show the current language again.
     void first_language_btn_set();
     // "on" or "off"; any other text changes nothing but the looks and the stored value.
     void bgm_on_off(const std::string& what);
@@ -65,7 +67,32 @@ public:
     void SendEmail();
     void SendServiceEmail();
 
+    // The cloud save and load pop-ups, the "Data Save" animation and the 30-minute load lock
+    // (texts/option_cloud.cpp); their scene objects are on an object of their own (texts/option_cloud.h).
+    static constexpr int cloud_lock_seconds = 1800;
+    bool time_active_bool = false;   // the lock countdown runs
+    int time_progress = 0;           // seconds of the lock counted so far
+    int time_m = 0;
+    int time_s = 0;
+    std::string time_m_string;
+    std::string time_s_string;
+
+    void cloud_save_pop_open();
+    void cloud_load_pop_open();
+    void cloud_pop_close();
+    void cloud_save_btn_click();
+    void cloud_end_btn_click();
+    void cloud_load_btn_click();
+    // A cloud save has been kept: loading is locked for the next 30 minutes.
+    void cloud_lock_start();
+    // Opening the options: the lock's overlay over the load button while the lock holds.
+    void load_lock_set();
+
 private:
+    option_cloud_objects* cloud();   // found in the scene at first use; none in a scene without them
+    option_cloud_objects* cloud_ = nullptr;
+    routine cloud_save_start();
+    routine load_lock_time_corou();
     routine share_corou();
     routine share_note_corou();
     void sign_in_ended(sign_in_result result);

@@ -88,6 +88,7 @@ void option_script::sound_on_off(const std::string& what) {
 }
 
 void option_script::first_language_btn_set() {
+    load_lock_set();
     games_pop_close();
     btn_l_click(text_script::language_string);
 }

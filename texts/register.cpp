@@ -1,5 +1,7 @@
 #include "texts/register.h"
 
+#include "texts/cloudsave_script.h"
+#include "texts/option_cloud.h"
 #include "texts/option_script.h"
 #include "texts/text_script.h"
 
@@ -25,7 +27,15 @@ void register_texts(component_registry& r) {
         .method("logout_btn_click", &option_script::logout_btn_click)
         .method("games_ranking_show", &option_script::games_ranking_show)
         .method("games_archive_show", &option_script::games_archive_show)
-        .method("games_pop_close", &option_script::games_pop_close);
+        .method("games_pop_close", &option_script::games_pop_close)
+        .method("cloud_save_pop_open", &option_script::cloud_save_pop_open)
+        .method("cloud_load_pop_open", &option_script::cloud_load_pop_open)
+        .method("cloud_pop_close", &option_script::cloud_pop_close)
+        .method("cloud_save_btn_click", &option_script::cloud_save_btn_click)
+        .method("cloud_end_btn_click", &option_script::cloud_end_btn_click)
+        .method("cloud_load_btn_click", &option_script::cloud_load_btn_click);
+    r.add<cloudsave_script>("cloudsave_script");
+    r.add<option_cloud_objects>("option_cloud_objects");
     r.add_state_reset(&text_script::reset_statics);
     r.add_state_reset(&option_script::reset_statics);
 }

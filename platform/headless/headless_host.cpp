@@ -38,6 +38,7 @@ headless_host::headless_host(component_registry& registry, headless_options opti
     s.room = options.room;
     s.ads = options.ads;
     s.games = options.games;
+    s.cloud = options.cloud;
     engine_ = std::make_unique<engine>(registry, std::move(s));
 }
 

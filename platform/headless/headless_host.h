@@ -52,6 +52,7 @@ struct headless_options {
     room_service* room = nullptr;           // the duel room; none: every search fails at once
     ads_service* ads = nullptr;             // none: no ad network
     games_service* games = nullptr;         // none: the local service kept in the store
+    cloud_storage* cloud = nullptr;         // the cloud save's storage; none: kept in memory
 };
 
 class headless_host {

@@ -85,6 +85,7 @@ public:
             SDL_free(locales);
         }
         s.room = o.room;
+        s.cloud = o.cloud;
         engine_ = std::make_unique<engine>(registry, std::move(s));
         audio_.set_catalog(&engine_->assets());
         update_screen();

@@ -18,6 +18,7 @@ struct desktop_options {
     web_client* web = nullptr;          // the web GET, for the time server
     std::string time_server;            // the time server's address; empty: no daily bonus
     room_service* room = nullptr;       // the duel room; none: every search fails at once
+    cloud_storage* cloud = nullptr;     // the cloud save's storage; none: kept in memory
 };
 
 // Runs the game until it quits. Returns 1 when there is no display to open a window on, or the

@@ -38,6 +38,10 @@ TEST(options, each_option_sets_its_field_over_the_defaults) {
     ASSERT_TRUE(std::holds_alternative<game_options>(paced));
     EXPECT_TRUE(std::get<game_options>(paced).real_time);
 
+    auto synced = parse({"--cloud", "/mnt/synced/grimholt"});
+    ASSERT_TRUE(std::holds_alternative<game_options>(synced));
+    EXPECT_EQ(std::get<game_options>(synced).cloud_dir, "/mnt/synced/grimholt");
+
     auto timed = parse({"--time-server", "https://time.example.org"});
     ASSERT_TRUE(std::holds_alternative<game_options>(timed));
     EXPECT_EQ(std::get<game_options>(timed).time_server, "https://time.example.org");
@@ -62,6 +66,7 @@ TEST(options, a_bad_command_line_says_what_is_wrong) {
          "--seed needs a whole number from 0 to 18446744073709551615, not '18446744073709551616'"},
         {{"--headless", "--seed"}, "--seed needs a whole number"},
         {{"--data"}, "--data needs a folder"},
+        {{"--cloud", "--headless"}, "--cloud needs a folder"},
         {{"--data", "--headless"}, "--data needs a folder"},
         {{"--assets", ""}, "--assets needs a folder"},
         {{"--headless", "--scene"}, "--scene needs a scene name"},
@@ -100,7 +105,8 @@ TEST(options, the_help_names_the_program_every_option_and_every_driver_command) 
                              "frames N", "seconds S", "press METHOD [ARG]", "buttons", "back", "touch", "pause",
                              "resume", "focus-lost", "focus-gained", "quit", "text NAME", "active NAME", "key KEY",
                              "set-key KEY VALUE", "expect-text NAME VALUE", "expect-key KEY VALUE", "screenshot FILE",
-                             "--time-server URL", "web-wait", "--realtime", "--duel-server ADDRESS"})
+                             "--time-server URL", "web-wait", "--realtime", "--duel-server ADDRESS", "--cloud DIR",
+                             "GRIMHOLT_CLOUD_DIR"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 

@@ -163,6 +163,33 @@ TEST_F(scene_test, a_scene_takes_in_the_objects_of_its_included_files) {
     EXPECT_NE(err->find("play.json /include/0: the included file 'nowhere.json' is not found"), std::string::npos);
 }
 
+// One screen's file lays out a place; another file's top object fills it.
+TEST_F(scene_test, a_top_object_of_an_included_file_may_go_under_an_earlier_object) {
+    f.scenes.add("play", R"({"include": ["screen", "filler"], "objects": []})");
+    f.scenes.add("screen", R"({"objects": [{"name": "panel", "pos": [10, 20], "children": [{"name": "row", "pos": [0, -5]}]}]})");
+    f.scenes.add("filler", R"({"objects": [{"name": "button", "parent": "row", "pos": [1, 1], "children": [{"name": "label"}]}]})");
+    f.start();
+    ASSERT_FALSE(f.eng().load_scene_now("play"));
+    EXPECT_EQ(f.eng().find("button")->parent(), f.eng().find("row"));
+    EXPECT_EQ(f.eng().find("label")->parent(), f.eng().find("button"));
+    EXPECT_EQ(f.eng().find("button")->world_position(), (vec3{11, 16, 0}));
+
+    const struct {
+        const char* filler;
+        const char* expected;
+    } rows[] = {
+        {R"({"objects": [{"name": "b", "parent": "nowhere"}]})", "\"parent\" names 'nowhere', which no earlier object of the scene is"},
+        {R"({"objects": [{"name": "b", "parent": 3}]})", "\"parent\" must be an object's name"},
+        {R"({"objects": [{"name": "b", "children": [{"name": "c", "parent": "row"}]}]})", "\"parent\" is for an object at the top of its file"},
+    };
+    for (const auto& r : rows) {
+        f.scenes.add("filler", r.filler);
+        const auto err = f.eng().load_scene_now("play");
+        ASSERT_TRUE(err) << r.filler;
+        EXPECT_NE(err->find(r.expected), std::string::npos) << *err;
+    }
+}
+
 TEST_F(scene_test, load_errors_name_the_file_path_object_and_field) {
     struct row {
         const char* scene;

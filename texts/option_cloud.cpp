@@ -1,0 +1,151 @@
+// The options screen's cloud side: the save and load pop-ups, the "Data Save" animation, and the
+// 30-minute lock over the load button with its countdown. The snapshot and its storage are the
+// cloud-save bridge's (texts/cloudsave_script.h).
+#include <array>
+
+#include "battle/monster_script.h"
+#include "core/game_manager_script.h"
+#include "platform/scene_fields.h"
+#include "platform/ui.h"
+#include "texts/cloudsave_script.h"
+#include "texts/option_cloud.h"
+#include "texts/option_script.h"
+
+namespace grim {
+
+namespace {
+
+constexpr float data_save_step_seconds = 0.2f;
+constexpr std::array<const char*, 6> data_save_texts = {
+    "Data Save", "Data Save .", "Data Save . .", "Data Save . . .", "Data Save . . . .", "Data Save . . . . .",
+};
+
+}  // namespace
+
+void option_cloud_objects::bind_fields(field_binder& b) {
+    b.object("load_lock_obj", load_lock_obj);
+    b.component_ref("load_lock_time_text", load_lock_time_text);
+    b.object("cloud_save_pop_obj", cloud_save_pop_obj);
+    b.object("cloud_load_pop_obj", cloud_load_pop_obj);
+    b.object("cloud_save_ing_pop_obj", cloud_save_ing_pop_obj);
+    b.component_ref("cloud_save_text", cloud_save_text);
+    b.object("cloud_end_obj", cloud_end_obj);
+    b.object("cloud_end_btn_obj", cloud_end_btn_obj);
+    b.component_ref("cloudsave_script", cloudsave);
+}
+
+option_cloud_objects* option_script::cloud() {
+    if (cloud_ == nullptr) cloud_ = object().owner_scene().find_component<option_cloud_objects>(true);
+    return cloud_;
+}
+
+void option_script::cloud_save_pop_open() {
+    option_cloud_objects* c = cloud();
+    if (c == nullptr) return;
+    // SIGNIN
+    c->cloud_save_pop_obj->set_active(true);
+    c->cloudsave->cloud_save();
+}
+
+void option_script::cloud_load_pop_open() {
+    option_cloud_objects* c = cloud();
+    if (c == nullptr) return;
+    // The lock's overlay covers this button; a press that reaches it anyway does nothing.
+    if (game_manager_script::cloud_lock_chk == 1) return eng().log().line("cloud load: locked for now");
+    // SIGNIN
+    c->cloudsave->cloud_data_chk_obj->set_active(false);
+    c->cloud_load_pop_obj->set_active(true);
+}
+
+void option_script::cloud_pop_close() {
+    option_cloud_objects* c = cloud();
+    if (c == nullptr) return;
+    c->cloud_save_pop_obj->set_active(false);
+    c->cloud_load_pop_obj->set_active(false);
+}
+
+// The snapshot goes to the cloud once, here; the animation's own snapshots stay in the game.
+void option_script::cloud_save_btn_click() {
+    option_cloud_objects* c = cloud();
+    if (c == nullptr) return;
+    start_routine(cloud_save_start(), "cloud_save_start");
+    c->cloudsave->cloud_save();
+    c->cloudsave->cloud_upload([this](bool ok) {
+        if (ok) cloud_lock_start();
+    });
+}
+
+routine option_script::cloud_save_start() {
+    option_cloud_objects& c = *cloud();
+    game_manager_script::monster_attack_act_bool = false;
+    monster_script::monster_auto_tab_bool = false;
+    c.cloud_save_pop_obj->set_active(false);
+    c.cloud_save_ing_pop_obj->set_active(true);
+    c.cloud_end_obj->set_active(false);
+    c.cloud_end_btn_obj->set_active(false);
+    for (const char* step : data_save_texts) {
+        c.cloud_save_text->text = step;
+        co_await wait_seconds(data_save_step_seconds);
+    }
+    c.cloud_save_text->text.clear();
+    c.cloud_end_obj->set_active(true);
+    c.cloud_end_btn_obj->set_active(true);
+    c.cloudsave->cloud_save();
+    if (auto* gm = game_manager_script::game_manager_script_singleton) gm->monster_atk_start_set_singlton();
+}
+
+void option_script::cloud_end_btn_click() {
+    option_cloud_objects* c = cloud();
+    if (c == nullptr) return;
+    c->cloud_save_ing_pop_obj->set_active(false);
+    c->cloudsave->cloud_save();
+}
+
+void option_script::cloud_load_btn_click() {
+    option_cloud_objects* c = cloud();
+    if (c == nullptr) return;
+    if (game_manager_script::cloud_lock_chk == 1) return eng().log().line("cloud load: locked for now");
+    c->cloudsave->cloud_load();
+}
+
+void option_script::cloud_lock_start() {
+    game_manager_script::cloud_lock_chk = 1;
+    eng().store().set_int("CLOUD_LOCK_CHK", 1);
+    // A new lock counts its own 30 minutes, even over a countdown that runs.
+    stop_routine("load_lock_time_corou");
+    time_active_bool = false;
+    load_lock_set();
+}
+
+void option_script::load_lock_set() {
+    option_cloud_objects* c = cloud();
+    if (c == nullptr) return;
+    c->load_lock_obj->set_active(game_manager_script::cloud_lock_chk == 1);
+    if (game_manager_script::cloud_lock_chk != 1 || time_active_bool) return;
+    time_progress = 0;   // each lock counts its own 30 minutes
+    // On the options' own manager, which stays active while the screen is closed: the lock runs
+    // out on time whatever the player does meanwhile.
+    start_routine(load_lock_time_corou(), "load_lock_time_corou");
+}
+
+routine option_script::load_lock_time_corou() {
+    option_cloud_objects& c = *cloud();
+    time_active_bool = true;
+    while (time_progress < cloud_lock_seconds) {
+        const int left = cloud_lock_seconds - 1 - time_progress;
+        ++time_progress;
+        time_m = left / 60;
+        time_s = left % 60;
+        time_m_string = std::to_string(time_m);
+        time_s_string = (time_s < 10 ? "0" : "") + std::to_string(time_s);
+        c.load_lock_time_text->text = time_m_string + ":" + time_s_string;
+        co_await wait_seconds(1);
+    }
+    game_manager_script::cloud_lock_chk = 0;
+    c.load_lock_time_text->text = "30:00";
+    eng().store().set_int("CLOUD_LOCK_CHK", 0);
+    c.load_lock_obj->set_active(false);
+    time_active_bool = false;
+}
+
+}  // namespace grim
