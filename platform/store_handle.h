@@ -25,14 +25,10 @@ public:
 
     void wipe() {
         backend_.delete_all();
-        wiped_ = true;
-        refusal_logged_ = false;
+        close("the saved game was wiped");
     }
     // Closes to writes like a wipe, keeping every key.
-    void hold() {
-        wiped_ = true;
-        refusal_logged_ = false;
-    }
+    void hold() { close("the saved game is kept as it is for the restart"); }
     void reopen() { wiped_ = false; }
     bool wiped() const { return wiped_; }
     // What is written with every commit that lands changes; empty to write nothing more.
@@ -79,14 +75,19 @@ private:
         adding_ = false;
     }
 
+    void close(const char* why) {
+        wiped_ = true;
+        refusal_logged_ = false;
+        closed_why_ = why;
+    }
+
     bool writable(std::string_view key) {
         if (!wiped_) {
             changed_ = true;
             return true;
         }
         if (!refusal_logged_) {
-            log_.line("the saved game is closed until the game restarts: the old game's writes are dropped (first: " +
-                      std::string(key) + ")");
+            log_.line(closed_why_ + ": the old game's writes are dropped (first: " + std::string(key) + ")");
             refusal_logged_ = true;
         }
         return false;
@@ -96,6 +97,7 @@ private:
     engine_log& log_;
     bool wiped_ = false;
     bool refusal_logged_ = false;
+    std::string closed_why_;
     bool changed_ = false;   // something was written since the last commit
     bool adding_ = false;
     int batch_depth_ = 0;

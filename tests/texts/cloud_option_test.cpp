@@ -154,6 +154,7 @@ TEST(cloud_load, a_kept_snapshot_lands_whole_and_the_restarted_game_is_that_game
     EXPECT_EQ(g.eng().active_scene()->name(), "play");
     EXPECT_TRUE(g.shown("bg_all_black"));
     expect_store_holds(g.store(), other, "before the restart");
+    EXPECT_TRUE(g.log().contains("the saved game is kept as it is for the restart: the old game's writes are dropped"));
 
     g.host->seconds(4);
     ASSERT_EQ(g.eng().active_scene()->name(), "play");
