@@ -42,6 +42,7 @@ option_cloud_objects* option_script::cloud() {
 void option_script::cloud_save_pop_open() {
     option_cloud_objects* c = cloud();
     if (c == nullptr) return;
+    login_btn_click();
     c->cloud_save_pop_obj->set_active(true);
     c->cloudsave->cloud_save();
 }
@@ -51,6 +52,7 @@ void option_script::cloud_load_pop_open() {
     if (c == nullptr) return;
     // The lock's overlay covers this button; a press that reaches it anyway does nothing.
     if (game_manager_script::cloud_lock_chk == 1) return eng().log().line("cloud load: locked for now");
+    login_btn_click();
     c->cloudsave->cloud_data_chk_obj->set_active(false);
     c->cloud_load_pop_obj->set_active(true);
 }

@@ -74,9 +74,12 @@ TEST(cloud_save, a_full_save_takes_four_snapshots_and_sends_one_with_the_data_sa
     cloud_game g;
     g.store().set_int("SLOT_1_MONSTER_NUM", 4);
     g.store().set_int("SLOT_1_MONSTER_LV", 3);
+    g.store().set_int("GAMES_LOGIN", 2);   // signed out: no sign-in at the start
     g.start();
     g.open_options();
+    ASSERT_EQ(option_script::games_login, 2);
     g.options().cloud_save_pop_open();
+    EXPECT_EQ(option_script::games_login, 1) << "the cloud pop-up signs in";
     EXPECT_TRUE(g.shown("cloud_save_pop_obj"));
     EXPECT_EQ(g.text("cloud_save_text_1"), "Save data to the cloud?");
     EXPECT_EQ(g.bridge().snapshots_taken, 1);
@@ -133,10 +136,12 @@ TEST(cloud_load, a_kept_snapshot_lands_whole_and_the_restarted_game_is_that_game
     cloud_game g;
     g.store().set_int("SLOT_1_MONSTER_NUM", 2);
     g.store().set_int("SLOT_1_MONSTER_LV", 5);
+    g.store().set_int("GAMES_LOGIN", 2);
     g.start();
     g.cloud.files[cloud_save_file] = SaveData::ToBytes(other);
     g.open_options();
     g.options().cloud_load_pop_open();
+    EXPECT_EQ(option_script::games_login, 1) << "the cloud pop-up signs in";
     EXPECT_TRUE(g.shown("cloud_load_pop_obj"));
     EXPECT_EQ(g.text("cloud_save_text_2"), "Load data from the cloud?");
     g.options().cloud_load_btn_click();
