@@ -80,6 +80,7 @@ std::optional<font_face> face_for_language(std::string_view code) {
     if (code == "JAPAN") return font_face::japanese;
     if (code == "CHINA") return font_face::simplified_chinese;
     if (code == "TAIWAN") return font_face::traditional_chinese;
+    if (code == "RUSIA") return font_face::sans;
     return std::nullopt;
 }
 
@@ -88,17 +89,32 @@ std::string default_font_file() {
     return "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 }
 
-text_cache::text_cache(SDL_Renderer* renderer, log_sink& log, std::string font_file, std::size_t max_entries)
+std::string default_sans_font_file() {
+    if (const char* f = std::getenv("GRIM_SANS_FONT_FILE"); f != nullptr && *f != '\0') return f;
+    return "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
+}
+
+namespace {
+
+// A whole font file, or nothing when it cannot be read or is out of all proportion.
+std::vector<char> read_font_file(const std::string& file) {
+    std::vector<char> data;
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return data;
+    const std::streamoff size = in.tellg();
+    if (size <= 0 || size >= (std::streamoff{1} << 31)) return data;
+    data.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(data.data(), size)) data.clear();
+    return data;
+}
+
+}  // namespace
+
+text_cache::text_cache(SDL_Renderer* renderer, log_sink& log, std::string font_file, std::size_t max_entries,
+                       std::string sans_file)
     : renderer_(renderer), log_(log), max_entries_(std::max<std::size_t>(16, max_entries)) {
-    std::ifstream in(font_file, std::ios::binary | std::ios::ate);
-    if (in) {
-        const std::streamoff size = in.tellg();
-        if (size > 0 && size < (std::streamoff{1} << 31)) {
-            font_data_.resize(static_cast<std::size_t>(size));
-            in.seekg(0);
-            if (!in.read(font_data_.data(), size)) font_data_.clear();
-        }
-    }
+    font_data_ = read_font_file(font_file);
     if (font_data_.empty()) {
         log_.write("font file '" + font_file + "' cannot be read: texts are drawn as boxes");
         return;
@@ -112,7 +128,11 @@ text_cache::text_cache(SDL_Renderer* renderer, log_sink& log, std::string font_f
     if (font(font_face::korean, measure_px) == nullptr) {
         log_.write("font file '" + font_file + "' has no usable face: texts are drawn as boxes");
         font_data_.clear();
+        return;
     }
+    sans_data_ = read_font_file(sans_file);
+    if (!sans_data_.empty() && font(font_face::sans, measure_px) == nullptr) sans_data_.clear();
+    if (sans_data_.empty()) log_.write("font file '" + sans_file + "' cannot be read: Russian is drawn with the CJK faces");
 }
 
 text_cache::~text_cache() {
@@ -127,7 +147,16 @@ void text_cache::drop(entry& e) {
     e.out.texture = nullptr;
 }
 
-void text_cache::set_language(std::string_view code) { language_face_ = face_for_language(code); }
+void text_cache::set_language(std::string_view code) {
+    language_face_ = face_for_language(code);
+    if (language_face_ == font_face::sans && sans_data_.empty()) language_face_.reset();
+}
+
+bool text_cache::draws(char32_t cp) {
+    if (!has_font()) return false;
+    const font_face primary = language_face_ ? *language_face_ : primary_face({cp});
+    return TTF_GlyphIsProvided32(font(pick_face(cp, primary), measure_px), static_cast<Uint32>(cp)) != 0;
+}
 
 TTF_Font* text_cache::font(font_face face, int px) {
     if (font_data_.empty()) return nullptr;
@@ -143,8 +172,11 @@ TTF_Font* text_cache::font(font_face face, int px) {
             }
         }
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(font_data_.data(), static_cast<int>(font_data_.size()));
-    TTF_Font* f = rw != nullptr ? TTF_OpenFontIndexRW(rw, 1, px, static_cast<long>(face)) : nullptr;
+    const bool sans = face == font_face::sans;
+    const std::vector<char>& data = sans ? sans_data_ : font_data_;
+    if (data.empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    TTF_Font* f = rw != nullptr ? TTF_OpenFontIndexRW(rw, 1, px, sans ? 0L : static_cast<long>(face)) : nullptr;
     if (f != nullptr) fonts_[key] = f;
     return f;
 }
@@ -159,7 +191,8 @@ font_face text_cache::primary_face(const std::vector<char32_t>& text) const {
 }
 
 font_face text_cache::pick_face(char32_t cp, font_face primary) {
-    if (TTF_GlyphIsProvided32(font(primary, measure_px), static_cast<Uint32>(cp)) != 0) return primary;
+    TTF_Font* own = font(primary, measure_px);
+    if (own != nullptr && TTF_GlyphIsProvided32(own, static_cast<Uint32>(cp)) != 0) return primary;
     for (int f = 0; f < font_face_count; ++f) {
         const auto face = static_cast<font_face>(f);
         if (face == primary) continue;

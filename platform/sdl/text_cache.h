@@ -3,9 +3,11 @@
 // when what it shows changes (its string, size, colour, box or face); alpha is applied when
 // drawing, so a fade does not render again. Entries not drawn for a while are dropped.
 //
-// One font file covers every language: the Noto Sans CJK collection, whose faces differ in
-// the shapes of the Han characters. The face follows the language; a character that face lacks
-// is taken from another face. Without the font file, texts are drawn as boxes.
+// Two font files: the Noto Sans CJK collection, whose faces differ in the shapes of the Han
+// characters, and Noto Sans, whose Latin and Cyrillic are complete (the CJK faces lack letters
+// such as U+0458). The face follows the language; a character that face lacks is taken from
+// another face that has it. Without the CJK file, texts are drawn as boxes; without Noto Sans,
+// Russian is drawn with the CJK faces.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -23,16 +25,18 @@
 
 namespace grim::sdl {
 
-// Faces of the collection, by their index in the file.
-enum class font_face : int { japanese = 0, korean = 1, simplified_chinese = 2, traditional_chinese = 3 };
-inline constexpr int font_face_count = 4;
+// Faces 0 to 3 are the collection's, by their index in the file; `sans` is the Noto Sans file.
+enum class font_face : int { japanese = 0, korean = 1, simplified_chinese = 2, traditional_chinese = 3, sans = 4 };
+inline constexpr int font_face_count = 5;
 
-// The face a language code of the game's settings ("KOREA", "JAPAN", "CHINA", "TAIWAN") asks for;
-// none for the others, whose texts take a face from their own characters.
+// The face a language code of the game's settings ("KOREA", "JAPAN", "CHINA", "TAIWAN", "RUSIA")
+// asks for; none for the others, whose texts take a face from their own characters.
 std::optional<font_face> face_for_language(std::string_view code);
 
-// The font file: GRIM_FONT_FILE from the environment, else the system's Noto Sans CJK.
+// The font files: GRIM_FONT_FILE / GRIM_SANS_FONT_FILE from the environment, else the system's
+// Noto Sans CJK and Noto Sans.
 std::string default_font_file();
+std::string default_sans_font_file();
 
 struct text_request {
     std::string_view text;
@@ -58,13 +62,15 @@ struct text_texture {
 class text_cache {
 public:
     text_cache(SDL_Renderer* renderer, log_sink& log, std::string font_file = default_font_file(),
-               std::size_t max_entries = 400);
+               std::size_t max_entries = 400, std::string sans_file = default_sans_font_file());
     ~text_cache();
     text_cache(const text_cache&) = delete;
     text_cache& operator=(const text_cache&) = delete;
 
     void set_language(std::string_view code);
     bool has_font() const { return !font_data_.empty(); }
+    // Whether a character shows as its own glyph in the current language, not as the missing box.
+    bool draws(char32_t cp);
 
     const text_texture& get(const text_request& request);
     // Drops the entries not drawn for a while, or the oldest when there are too many.
@@ -95,6 +101,7 @@ private:
     SDL_Renderer* renderer_;
     log_sink& log_;
     std::vector<char> font_data_;
+    std::vector<char> sans_data_;   // empty when Noto Sans cannot be read
     bool ttf_ready_ = false;
     std::optional<font_face> language_face_;
     std::map<int, TTF_Font*> fonts_;   // face × 1000 + pixel size
