@@ -3,8 +3,9 @@
 // and reports the scene, object and field that is missing or of the wrong kind.
 //
 //   void bind_fields(field_binder& b) override {
-//       b.component_ref("loading_text", loading_text);   // the ui_text on object "loading_text"
-//       b.number("timerset", timerset, field_need::optional);
+//       b.component_ref(GRIM_FIELD(loading_text));        // the ui_text on the object in field "loading_text"
+//       b.number(GRIM_FIELD(timerset), field_need::optional);
+//       b.object("skill_" + std::to_string(n) + "_obj", skill_obj[n - 1]);   // a name the member lacks
 //   }
 #include <string>
 #include <string_view>
@@ -17,6 +18,27 @@
 #include "platform/geometry.h"
 
 namespace grim {
+
+namespace detail {
+// Not constexpr: reaching it while a field name is worked out at compile time stops the build.
+inline void field_name_must_be_a_plain_member_name() {}
+}  // namespace detail
+
+// The scene field named as the member is; only a plain identifier qualifies, so that
+// GRIM_FIELD(p.obj) or GRIM_FIELD(arr[1]) is a build error rather than a field "p.obj".
+consteval std::string_view member_field_name(std::string_view name) {
+    bool ok = !name.empty() && !(name[0] >= '0' && name[0] <= '9');
+    for (char c : name) {
+        const bool ident = c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        ok = ok && ident;
+    }
+    if (!ok) detail::field_name_must_be_a_plain_member_name();
+    return name;
+}
+
+// Names a field once: the scene field that bears the member's own name, and the member it fills.
+// `b.component_ref(GRIM_FIELD(castle_hp_bar))` is `b.component_ref(GRIM_FIELD(castle_hp_bar))`.
+#define GRIM_FIELD(member) ::grim::member_field_name(#member), member
 
 enum class field_need { required, optional };
 
