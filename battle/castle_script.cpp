@@ -59,25 +59,25 @@ float ease(float from, float to, float t) { return from + (to - from) * t; }
 }  // namespace
 
 void castle_script::bind_fields(field_binder& b) {
-    b.object("boss_time_bar_obj", boss_time_bar_obj);
-    b.object("boss_time_set", boss_time_set);
-    b.object("boss_battle_btn", boss_battle_btn);
-    b.object("give_up_btn_obj", give_up_btn_obj);
+    b.object(GRIM_FIELD(boss_time_bar_obj));
+    b.object(GRIM_FIELD(boss_time_set));
+    b.object(GRIM_FIELD(boss_battle_btn));
+    b.object(GRIM_FIELD(give_up_btn_obj));
     bind_family(b, "castle_obj_set", castle_obj);
     bind_family(b, "castle_obj_set", castle_sprite_script);
     bind_family(b, "castle_obj_set", castle_SpriteRenderer);
-    b.object("castle_hp_bar", castle_hp_bar);
-    b.component_ref("stage_num_text", stage_num_text);
-    b.component_ref("stage_sub_num_text", stage_sub_num_text);
-    b.object("stage_sub_point", stage_sub_point);
-    b.component_ref("stage_yellow_line", stage_yellow_line);
+    b.object(GRIM_FIELD(castle_hp_bar));
+    b.component_ref(GRIM_FIELD(stage_num_text));
+    b.component_ref(GRIM_FIELD(stage_sub_num_text));
+    b.object(GRIM_FIELD(stage_sub_point));
+    b.component_ref(GRIM_FIELD(stage_yellow_line));
     bind_family(b, "stage_yellow_box_set", stage_yellow_box);
-    b.component_ref("stage_thum_Image", stage_thum_Image);
-    b.component_ref("stage_thum_sprite_script", stage_thum_sprite_script);
-    b.component_ref("bg_main_SpriteRenderer", bg_main_SpriteRenderer);
-    b.component_ref("bg_main_sprite_script", bg_main_sprite_script);
-    b.object("player_class_up_icon", player_class_up_icon);
-    b.component_ref("invasion_manager_invasion_script", invasion_manager_invasion_script);
+    b.component_ref(GRIM_FIELD(stage_thum_Image));
+    b.component_ref(GRIM_FIELD(stage_thum_sprite_script));
+    b.component_ref(GRIM_FIELD(bg_main_SpriteRenderer));
+    b.component_ref(GRIM_FIELD(bg_main_sprite_script));
+    b.object(GRIM_FIELD(player_class_up_icon));
+    b.component_ref(GRIM_FIELD(invasion_manager_invasion_script));
 }
 
 // ---- hits and the fall ----

@@ -25,21 +25,21 @@ void set_scale(game_object& o, float s) { o.local_scale = {s, s, s}; }
 void damage_num_script::bind_fields(field_binder& b) {
     bind_family(b, "damage_num_set", damage_num_obj);
     bind_family(b, "damage_num_set", damage_num_text);
-    auto skill = [&b](const std::string& name, skill_number& n) {
-        b.object(name + "_obj", n.obj, field_need::optional);
-        b.component_ref(name + "_text", n.text, field_need::optional);
+    auto skill = [&b](std::string_view name, skill_number& n) {
+        b.object(std::string(name) + "_obj", n.obj, field_need::optional);
+        b.component_ref(std::string(name) + "_text", n.text, field_need::optional);
     };
-    skill("damage_num_skill_1", damage_num_skill_1);
-    skill("damage_num_skill_2", damage_num_skill_2);
-    skill("damage_num_skill_7", damage_num_skill_7);
-    skill("damage_num_skill_8", damage_num_skill_8);
-    skill("damage_num_skill_p2_1", damage_num_skill_p2_1);
-    skill("damage_num_skill_p2_2", damage_num_skill_p2_2);
-    skill("damage_num_skill_p2_7", damage_num_skill_p2_7);
-    skill("damage_num_skill_p1_1", damage_num_skill_p1_1);
-    skill("damage_num_skill_p1_2", damage_num_skill_p1_2);
-    skill("damage_num_skill_p1_7", damage_num_skill_p1_7);
-    b.component_ref("castle_set_castle_script", castle_set_castle_script, field_need::optional);
+    skill(GRIM_FIELD(damage_num_skill_1));
+    skill(GRIM_FIELD(damage_num_skill_2));
+    skill(GRIM_FIELD(damage_num_skill_7));
+    skill(GRIM_FIELD(damage_num_skill_8));
+    skill(GRIM_FIELD(damage_num_skill_p2_1));
+    skill(GRIM_FIELD(damage_num_skill_p2_2));
+    skill(GRIM_FIELD(damage_num_skill_p2_7));
+    skill(GRIM_FIELD(damage_num_skill_p1_1));
+    skill(GRIM_FIELD(damage_num_skill_p1_2));
+    skill(GRIM_FIELD(damage_num_skill_p1_7));
+    b.component_ref(GRIM_FIELD(castle_set_castle_script), field_need::optional);
 }
 
 void damage_num_script::start() {

@@ -16,18 +16,18 @@
 namespace grim {
 
 void library_script::bind_fields(field_binder& b) {
-    b.object("canvas_library", canvas_library);
-    b.object("canvas_library_pop", canvas_library_pop);
-    b.object("sprite_mask", sprite_mask);
-    bind_list(b, "monster_thum", monster_thum);
-    b.component_ref("monster_thum_sprite_script", monster_thum_sprite_script);
-    b.component_ref("monster_thum_pop", monster_thum_pop);
-    b.component_ref("monster_pop_name", monster_pop_name);
-    b.component_ref("monster_pop_atk", monster_pop_atk);
-    b.object("auto_thum_btn", auto_thum_btn);
-    b.component_ref("auto_thum_btn_Image", auto_thum_btn_Image);
-    b.component_ref("collect_text", collect_text);
-    b.component_ref("monster_set_monster_script", monster_set_monster_script);
+    b.object(GRIM_FIELD(canvas_library));
+    b.object(GRIM_FIELD(canvas_library_pop));
+    b.object(GRIM_FIELD(sprite_mask));
+    bind_list(b, GRIM_FIELD(monster_thum));
+    b.component_ref(GRIM_FIELD(monster_thum_sprite_script));
+    b.component_ref(GRIM_FIELD(monster_thum_pop));
+    b.component_ref(GRIM_FIELD(monster_pop_name));
+    b.component_ref(GRIM_FIELD(monster_pop_atk));
+    b.object(GRIM_FIELD(auto_thum_btn));
+    b.component_ref(GRIM_FIELD(auto_thum_btn_Image));
+    b.component_ref(GRIM_FIELD(collect_text));
+    b.component_ref(GRIM_FIELD(monster_set_monster_script));
 }
 
 void library_script::set_thumbnail(ui_image* image, int num) {

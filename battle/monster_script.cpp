@@ -16,44 +16,44 @@
 namespace grim {
 
 void monster_script::bind_fields(field_binder& b) {
-    b.component_ref("monster_high_name_text", monster_high_name_text);
-    b.component_ref("monster_main_SkeletonAnimation", monster_main_SkeletonAnimation);
-    b.object("monster_tab_btn_obj", monster_tab_btn_obj);
-    b.object("monster_gold_btn_obj", monster_gold_btn_obj);
-    b.object("monster_mana_btn_obj", monster_mana_btn_obj);
-    b.object("monster_re_btn_obj", monster_re_btn_obj);
-    b.object("monster_regist_btn_obj", monster_regist_btn_obj);
-    b.object("monster_option_re_btn", monster_option_re_btn);
-    b.object("monster_atk_icon", monster_atk_icon);
-    b.component_ref("monster_star_Image", monster_star_Image);
-    b.component_ref("monster_star_sprite_script", monster_star_sprite_script);
-    b.component_ref("monster_name_main_text", monster_name_main_text);
-    b.object("monster_high_best_icon", monster_high_best_icon);
-    b.object("ticket_set_obj", ticket_set_obj);
-    b.object("player_lv_no_pop", player_lv_no_pop);
-    b.object("player_monster_no_pop", player_monster_no_pop);
-    b.component_ref("monster_no_pop_thum_Image", monster_no_pop_thum_Image);
-    b.component_ref("monster_thum_sprite_script", monster_thum_sprite_script);
-    b.component_ref("monster_get_gold_text", monster_get_gold_text);
-    b.component_ref("monster_get_mana_text", monster_get_mana_text);
-    b.object("gold_plus_text_obj", gold_plus_text_obj);
-    b.component_ref("gold_plus_text", gold_plus_text);
-    b.object("mana_plus_text_obj", mana_plus_text_obj);
-    b.component_ref("mana_plus_text", mana_plus_text);
-    b.component_ref("monster_revive_scroll_text", monster_revive_scroll_text);
-    b.object("revive_btn_normal_obj", revive_btn_normal_obj);
-    b.object("revive_normal_middle_bar_obj", revive_normal_middle_bar_obj);
-    b.object("revive_btn_high_obj", revive_btn_high_obj);
-    b.object("revive_high_middle_bar_obj", revive_high_middle_bar_obj);
-    b.component_ref("ticket_star_text", ticket_star_text);
-    b.component_ref("ticket_ran_text", ticket_ran_text);
-    b.object("canvas_monster_option_pop", canvas_monster_option_pop);
-    b.component_ref("option_change_gem_text", option_change_gem_text);
-    b.component_ref("option_change_mana_text", option_change_mana_text);
-    b.component_ref("option_skill_text", option_skill_text);
-    b.component_ref("option_change_pop_skill_text", option_change_pop_skill_text);
-    b.object("monster_5_stat_chk_obj", monster_5_stat_chk_obj);
-    b.object("monster_4_stat_chk_obj", monster_4_stat_chk_obj);
+    b.component_ref(GRIM_FIELD(monster_high_name_text));
+    b.component_ref(GRIM_FIELD(monster_main_SkeletonAnimation));
+    b.object(GRIM_FIELD(monster_tab_btn_obj));
+    b.object(GRIM_FIELD(monster_gold_btn_obj));
+    b.object(GRIM_FIELD(monster_mana_btn_obj));
+    b.object(GRIM_FIELD(monster_re_btn_obj));
+    b.object(GRIM_FIELD(monster_regist_btn_obj));
+    b.object(GRIM_FIELD(monster_option_re_btn));
+    b.object(GRIM_FIELD(monster_atk_icon));
+    b.component_ref(GRIM_FIELD(monster_star_Image));
+    b.component_ref(GRIM_FIELD(monster_star_sprite_script));
+    b.component_ref(GRIM_FIELD(monster_name_main_text));
+    b.object(GRIM_FIELD(monster_high_best_icon));
+    b.object(GRIM_FIELD(ticket_set_obj));
+    b.object(GRIM_FIELD(player_lv_no_pop));
+    b.object(GRIM_FIELD(player_monster_no_pop));
+    b.component_ref(GRIM_FIELD(monster_no_pop_thum_Image));
+    b.component_ref(GRIM_FIELD(monster_thum_sprite_script));
+    b.component_ref(GRIM_FIELD(monster_get_gold_text));
+    b.component_ref(GRIM_FIELD(monster_get_mana_text));
+    b.object(GRIM_FIELD(gold_plus_text_obj));
+    b.component_ref(GRIM_FIELD(gold_plus_text));
+    b.object(GRIM_FIELD(mana_plus_text_obj));
+    b.component_ref(GRIM_FIELD(mana_plus_text));
+    b.component_ref(GRIM_FIELD(monster_revive_scroll_text));
+    b.object(GRIM_FIELD(revive_btn_normal_obj));
+    b.object(GRIM_FIELD(revive_normal_middle_bar_obj));
+    b.object(GRIM_FIELD(revive_btn_high_obj));
+    b.object(GRIM_FIELD(revive_high_middle_bar_obj));
+    b.component_ref(GRIM_FIELD(ticket_star_text));
+    b.component_ref(GRIM_FIELD(ticket_ran_text));
+    b.object(GRIM_FIELD(canvas_monster_option_pop));
+    b.component_ref(GRIM_FIELD(option_change_gem_text));
+    b.component_ref(GRIM_FIELD(option_change_mana_text));
+    b.component_ref(GRIM_FIELD(option_skill_text));
+    b.component_ref(GRIM_FIELD(option_change_pop_skill_text));
+    b.object(GRIM_FIELD(monster_5_stat_chk_obj));
+    b.object(GRIM_FIELD(monster_4_stat_chk_obj));
     for (auto [field, obj] : {std::pair{"tutorial_set_1", &tutorial_set_1}, {"tutorial_set_2", &tutorial_set_2},
                               {"tutorial_set_2_1", &tutorial_set_2_1}, {"tutorial_set_3", &tutorial_set_3},
                               {"tutorial_set_4", &tutorial_set_4}, {"tutorial_set_5", &tutorial_set_5},
@@ -61,13 +61,13 @@ void monster_script::bind_fields(field_binder& b) {
                               {"arrow_1_obj", &arrow_1_obj}, {"arrow_2_obj", &arrow_2_obj},
                               {"arrow_3_obj", &arrow_3_obj}, {"regist_btn_arrow", &regist_btn_arrow}})
         b.object(field, *obj);
-    b.object("library_new_icon", library_new_icon);
-    bind_list(b, "library_pop_new_icon", library_pop_new_icon);
-    b.component_ref("castle_set_castle_script", castle_set_castle_script);
-    b.component_ref("damage_num_set_damage_num_script", damage_num_set_damage_num_script);
-    b.component_ref("pvp_pop_pvp_script", pvp_pop_pvp_script);
+    b.object(GRIM_FIELD(library_new_icon));
+    bind_list(b, GRIM_FIELD(library_pop_new_icon));
+    b.component_ref(GRIM_FIELD(castle_set_castle_script));
+    b.component_ref(GRIM_FIELD(damage_num_set_damage_num_script));
+    b.component_ref(GRIM_FIELD(pvp_pop_pvp_script));
 
-    bind_list(b, "monster_SkeletonAnimation", monster_SkeletonAnimation);
+    bind_list(b, GRIM_FIELD(monster_SkeletonAnimation));
     bind_sleep_screen(b);
 }
 

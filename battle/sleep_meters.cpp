@@ -24,14 +24,14 @@ bool sleep_screen_up() { return gm::game_state == "wait_ad"; }
 }  // namespace
 
 void monster_script::bind_sleep_screen(field_binder& b) {
-    bind_list(b, "sleep_slot_obj", sleep_slot_obj);
-    bind_list(b, "wait_monster_name", wait_monster_name);
-    bind_list(b, "wait_monster_atk", wait_monster_atk);
-    bind_list(b, "wait_monster_star", wait_monster_star);
-    bind_list(b, "wait_monster_thum_Image", wait_monster_thum_Image);
-    bind_list(b, "slot_monster_name_text", slot_monster_name_text);
-    b.component_ref("wait_monster_star_sprite_script", wait_monster_star_sprite_script);
-    b.component_ref("dps_all_atk_text", dps_all_atk_text);
+    bind_list(b, GRIM_FIELD(sleep_slot_obj));
+    bind_list(b, GRIM_FIELD(wait_monster_name));
+    bind_list(b, GRIM_FIELD(wait_monster_atk));
+    bind_list(b, GRIM_FIELD(wait_monster_star));
+    bind_list(b, GRIM_FIELD(wait_monster_thum_Image));
+    bind_list(b, GRIM_FIELD(slot_monster_name_text));
+    b.component_ref(GRIM_FIELD(wait_monster_star_sprite_script));
+    b.component_ref(GRIM_FIELD(dps_all_atk_text));
 }
 
 void monster_script::sleep_slot_all_reset() {

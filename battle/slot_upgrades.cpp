@@ -41,15 +41,15 @@ constexpr color price_white{1, 1, 1, 1};
 }  // namespace
 
 void monster_pop_script::bind_upgrade_fields(field_binder& b) {
-    bind_list(b, "slot_upgrade_cost_text", slot_upgrade_cost_text);
-    bind_list(b, "slot_lock", slot_lock);
-    b.component_ref("slot_7_unlock_cost_text", slot_7_unlock_cost_text);
-    b.component_ref("slot_8_unlock_cost_text", slot_8_unlock_cost_text);
-    b.object("slot_unlock_pop", slot_unlock_pop);
-    b.component_ref("slot_lock_cost", slot_lock_cost);
-    b.object("hit_effect_obj", hit_effect_obj);
-    b.component_ref("hit_effect_Image", hit_effect_Image);
-    b.component_ref("hit_effect_sprite_script", hit_effect_sprite_script);
+    bind_list(b, GRIM_FIELD(slot_upgrade_cost_text));
+    bind_list(b, GRIM_FIELD(slot_lock));
+    b.component_ref(GRIM_FIELD(slot_7_unlock_cost_text));
+    b.component_ref(GRIM_FIELD(slot_8_unlock_cost_text));
+    b.object(GRIM_FIELD(slot_unlock_pop));
+    b.component_ref(GRIM_FIELD(slot_lock_cost));
+    b.object(GRIM_FIELD(hit_effect_obj));
+    b.component_ref(GRIM_FIELD(hit_effect_Image));
+    b.component_ref(GRIM_FIELD(hit_effect_sprite_script));
 }
 
 // ---- Upgrades ----

@@ -40,10 +40,10 @@ void launch(effect_manager& m, int coins, int gems, int mana) {
 }  // namespace
 
 void effect_manager::bind_box_fields(field_binder& b) {
-    b.object("box_btn_obj", box_btn_obj);
-    b.object("box_obj", box_obj);
-    b.component_ref("box_SpriteRenderer", box_SpriteRenderer);
-    b.component_ref("box_sprite_script", box_sprite_script);
+    b.object(GRIM_FIELD(box_btn_obj));
+    b.object(GRIM_FIELD(box_obj));
+    b.component_ref(GRIM_FIELD(box_SpriteRenderer));
+    b.component_ref(GRIM_FIELD(box_sprite_script));
 }
 
 void effect_manager::show_box_frame(int frame) {

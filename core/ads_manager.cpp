@@ -25,12 +25,12 @@ std::string reward_text(const ad_reward& r) {
 }  // namespace
 
 void ads_manager::bind_fields(field_binder& b) {
-    b.text("banner_adid_android", banner_adid_android);
-    b.text("inter_adid_android", inter_adid_android);
-    b.text("reward_adid_android", reward_adid_android);
-    b.number("timerset", timerset);
-    b.text("request_keyword", request_keyword, field_need::optional);
-    b.object("consent_pop", consent_pop);
+    b.text(GRIM_FIELD(banner_adid_android));
+    b.text(GRIM_FIELD(inter_adid_android));
+    b.text(GRIM_FIELD(reward_adid_android));
+    b.number(GRIM_FIELD(timerset));
+    b.text(GRIM_FIELD(request_keyword), field_need::optional);
+    b.object(GRIM_FIELD(consent_pop));
 }
 
 // Configures the service, restores the interstitial's countdown, and gathers consent: a backend

@@ -4,7 +4,7 @@
 
 namespace grim {
 
-void btn_script::bind_fields(field_binder& b) { b.flag("chk_box_scale", chk_box_scale, field_need::optional); }
+void btn_script::bind_fields(field_binder& b) { b.flag(GRIM_FIELD(chk_box_scale), field_need::optional); }
 
 void btn_script::start() {
     this_scale_x = object().local_scale.x;
@@ -22,7 +22,7 @@ void btn_script::mouse_up() {
     object().local_scale.y = this_scale_y;
 }
 
-void sprite_script::bind_fields(field_binder& b) { b.sprites("sprite_img", sprite_img); }
+void sprite_script::bind_fields(field_binder& b) { b.sprites(GRIM_FIELD(sprite_img)); }
 
 std::optional<sprite> sprite_script::at(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= sprite_img.size()) return std::nullopt;

@@ -56,14 +56,14 @@ std::string time_page_address(const std::string& server) {
 }  // namespace
 
 void game_manager_script::bind_time_fields(field_binder& b) {
-    b.component_ref("battle_point_time_text", battle_point_time_text);
-    b.component_ref("battle_point_time_text_pvp", battle_point_time_text_pvp);
-    b.component_ref("login_bonus_gold_text", login_bonus_gold_text);
-    b.component_ref("net_time_text", net_time_text);
-    b.object("daily_frame_now_obj", daily_frame_now_obj);
-    bind_list(b, "daily_old_frame", daily_old_frame);
-    bind_list(b, "day_text", day_text);
-    bind_list(b, "day_info_text", day_info_text);
+    b.component_ref(GRIM_FIELD(battle_point_time_text));
+    b.component_ref(GRIM_FIELD(battle_point_time_text_pvp));
+    b.component_ref(GRIM_FIELD(login_bonus_gold_text));
+    b.component_ref(GRIM_FIELD(net_time_text));
+    b.object(GRIM_FIELD(daily_frame_now_obj));
+    bind_list(b, GRIM_FIELD(daily_old_frame));
+    bind_list(b, GRIM_FIELD(day_text));
+    bind_list(b, GRIM_FIELD(day_info_text));
 }
 
 routine game_manager_script::GetInternetTime() {

@@ -13,23 +13,23 @@
 namespace grim {
 
 void game_manager_script::bind_fields(field_binder& b) {
-    b.component_ref("canvas_all_black_bg", canvas_all_black_bg);
-    b.object("middle_line_obj", middle_line_obj);
-    b.object("monster_set_obj", monster_set_obj);
-    b.component_ref("monster_set_monster_script", monster_set_monster_script);
-    b.object("x_btn_obj", x_btn_obj);
-    b.component_ref("gold_total_text", gold_total_text);
-    b.component_ref("mana_total_text", mana_total_text);
-    b.component_ref("gem_total_text", gem_total_text);
-    b.component_ref("monster_revive_scroll_total_text", monster_revive_scroll_total_text);
-    b.component_ref("revive_scroll_total_num_btn_text", revive_scroll_total_num_btn_text);
-    b.component_ref("shop_revive_scroll_now_text", shop_revive_scroll_now_text);
-    b.component_ref("monster_revive_scroll_high_total_text", monster_revive_scroll_high_total_text);
-    b.component_ref("revive_scroll_high_total_num_btn_text", revive_scroll_high_total_num_btn_text);
-    b.component_ref("shop_revive_scroll_high_now_text", shop_revive_scroll_high_now_text);
-    b.component_ref("revive_btn_text", revive_btn_text);
-    b.object("invasion_get_gold_obj", invasion_get_gold_obj);
-    b.component_ref("invation_get_gold_text", invation_get_gold_text);
+    b.component_ref(GRIM_FIELD(canvas_all_black_bg));
+    b.object(GRIM_FIELD(middle_line_obj));
+    b.object(GRIM_FIELD(monster_set_obj));
+    b.component_ref(GRIM_FIELD(monster_set_monster_script));
+    b.object(GRIM_FIELD(x_btn_obj));
+    b.component_ref(GRIM_FIELD(gold_total_text));
+    b.component_ref(GRIM_FIELD(mana_total_text));
+    b.component_ref(GRIM_FIELD(gem_total_text));
+    b.component_ref(GRIM_FIELD(monster_revive_scroll_total_text));
+    b.component_ref(GRIM_FIELD(revive_scroll_total_num_btn_text));
+    b.component_ref(GRIM_FIELD(shop_revive_scroll_now_text));
+    b.component_ref(GRIM_FIELD(monster_revive_scroll_high_total_text));
+    b.component_ref(GRIM_FIELD(revive_scroll_high_total_num_btn_text));
+    b.component_ref(GRIM_FIELD(shop_revive_scroll_high_now_text));
+    b.component_ref(GRIM_FIELD(revive_btn_text));
+    b.object(GRIM_FIELD(invasion_get_gold_obj));
+    b.component_ref(GRIM_FIELD(invation_get_gold_text));
     screens.bind(b);
     level_screen.bind(b);
     bind_time_fields(b);

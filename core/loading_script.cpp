@@ -6,7 +6,7 @@
 
 namespace grim {
 
-void loading_script::bind_fields(field_binder& b) { b.component_ref("loading_text", loading_text); }
+void loading_script::bind_fields(field_binder& b) { b.component_ref(GRIM_FIELD(loading_text)); }
 
 void loading_script::start() {
     eng().screen().sleep_timeout = sleep_never;

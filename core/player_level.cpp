@@ -40,41 +40,41 @@ int player_tier_of(int level) {
 }
 
 void player_state_screen::bind(field_binder& b) {
-    b.component_ref("player_lv_text", player_lv_text);
-    b.component_ref("gate_Image", gate_Image);
-    b.component_ref("gate_sprite_script", gate_sprite_script);
-    b.component_ref("player_icon_SpriteRenderer", player_icon_SpriteRenderer);
-    b.component_ref("player_icon_sprite_script", player_icon_sprite_script);
-    b.object("gate_fire_1_obj", gate_fire_1_obj);
-    b.object("gate_fire_2_obj", gate_fire_2_obj);
-    b.component_ref("gate_fire_1_SpriteRenderer", gate_fire_1_SpriteRenderer);
-    b.component_ref("gate_fire_2_SpriteRenderer", gate_fire_2_SpriteRenderer);
-    b.component_ref("gate_fire_sprite_script", gate_fire_sprite_script);
-    b.component_ref("player_state_lv_text", player_state_lv_text);
-    b.component_ref("player_state_pop_icon", player_state_pop_icon);
-    b.object("player_state_left_obj", player_state_left_obj);
-    b.object("player_state_right_obj", player_state_right_obj);
-    b.component_ref("player_state_right_text", player_state_right_text);
-    b.object("state_pop_item_set", state_pop_item_set);
-    bind_list(b, "state_pop_item", state_pop_item);
-    b.object("revive_set_obj", revive_set_obj);
-    b.object("revive_set_no_obj", revive_set_no_obj);
-    b.component_ref("class_up_now_Image", class_up_now_Image);
-    b.component_ref("class_up_now_lv_text", class_up_now_lv_text);
-    b.component_ref("class_up_next_Image", class_up_next_Image);
-    b.component_ref("class_up_next_lv_text", class_up_next_lv_text);
-    b.component_ref("class_up_get_gem_text", class_up_get_gem_text);
-    b.component_ref("class_up_main_text", class_up_main_text);
-    b.object("class_up_pop", class_up_pop);
-    b.object("class_up_bg_black_obj", class_up_bg_black_obj);
-    b.component_ref("class_up_bg_black", class_up_bg_black);
-    b.object("class_up_particle_canvas", class_up_particle_canvas);
-    b.object("class_up_ok_btn", class_up_ok_btn);
-    bind_list(b, "class_up_award_set", class_up_award_set);
-    bind_list(b, "class_up_award_text", class_up_award_text);
+    b.component_ref(GRIM_FIELD(player_lv_text));
+    b.component_ref(GRIM_FIELD(gate_Image));
+    b.component_ref(GRIM_FIELD(gate_sprite_script));
+    b.component_ref(GRIM_FIELD(player_icon_SpriteRenderer));
+    b.component_ref(GRIM_FIELD(player_icon_sprite_script));
+    b.object(GRIM_FIELD(gate_fire_1_obj));
+    b.object(GRIM_FIELD(gate_fire_2_obj));
+    b.component_ref(GRIM_FIELD(gate_fire_1_SpriteRenderer));
+    b.component_ref(GRIM_FIELD(gate_fire_2_SpriteRenderer));
+    b.component_ref(GRIM_FIELD(gate_fire_sprite_script));
+    b.component_ref(GRIM_FIELD(player_state_lv_text));
+    b.component_ref(GRIM_FIELD(player_state_pop_icon));
+    b.object(GRIM_FIELD(player_state_left_obj));
+    b.object(GRIM_FIELD(player_state_right_obj));
+    b.component_ref(GRIM_FIELD(player_state_right_text));
+    b.object(GRIM_FIELD(state_pop_item_set));
+    bind_list(b, GRIM_FIELD(state_pop_item));
+    b.object(GRIM_FIELD(revive_set_obj));
+    b.object(GRIM_FIELD(revive_set_no_obj));
+    b.component_ref(GRIM_FIELD(class_up_now_Image));
+    b.component_ref(GRIM_FIELD(class_up_now_lv_text));
+    b.component_ref(GRIM_FIELD(class_up_next_Image));
+    b.component_ref(GRIM_FIELD(class_up_next_lv_text));
+    b.component_ref(GRIM_FIELD(class_up_get_gem_text));
+    b.component_ref(GRIM_FIELD(class_up_main_text));
+    b.object(GRIM_FIELD(class_up_pop));
+    b.object(GRIM_FIELD(class_up_bg_black_obj));
+    b.component_ref(GRIM_FIELD(class_up_bg_black));
+    b.object(GRIM_FIELD(class_up_particle_canvas));
+    b.object(GRIM_FIELD(class_up_ok_btn));
+    bind_list(b, GRIM_FIELD(class_up_award_set));
+    bind_list(b, GRIM_FIELD(class_up_award_text));
     for (std::size_t t = 0; t < achievement_tier_id.size(); ++t)
         b.text("achievement_tier_" + std::to_string(t + 1) + "_id", achievement_tier_id[t]);
-    b.text("leaderboard_stage_id", leaderboard_stage_id);
+    b.text(GRIM_FIELD(leaderboard_stage_id));
 }
 
 void game_manager_script::player_lv_set() {

@@ -74,33 +74,33 @@ int shop_script::item_gem_price(int num) {
 }
 
 void shop_script::bind_item_fields(field_binder& b) {
-    bind_list(b, "shop_get_obj", shop_get_obj);
-    bind_list(b, "shop_set_btn", shop_set_btn);
-    bind_list(b, "set_hide_obj", set_hide_obj);
-    bind_list(b, "shop_set_pop", shop_set_pop);
-    b.object("shop_buy_pop", shop_buy_pop);
-    b.component_ref("buy_pop_gem_text", buy_pop_gem_text);
-    b.component_ref("shop_buy_pop_thum_Image", shop_buy_pop_thum_Image);
-    b.component_ref("shop_buy_pop_thum_sprite_script", shop_buy_pop_thum_sprite_script);
-    b.object("shop_gem_pop", shop_gem_pop);
-    bind_list(b, "gem_btn", gem_btn);
-    b.object("shop_revive_pop", shop_revive_pop);
-    bind_list(b, "x_set", x_set);
-    bind_list(b, "x_set_Image", x_set_Image);
-    b.component_ref("x_1_set_btn_sprite_script", x_1_set_btn_sprite_script);
-    b.component_ref("revive_buy_text", revive_buy_text);
-    b.object("plus_1_obj", plus_1_obj);
-    b.component_ref("revive_buy_high_text", revive_buy_high_text);
-    b.object("plus_10_obj", plus_10_obj);
-    b.object("shop_ticket_pop", shop_ticket_pop);
-    b.component_ref("ticket_num_1_text", ticket_num_1_text);
-    b.component_ref("ticket_num_2_text", ticket_num_2_text);
-    b.object("ticket_normal_10_btn_set", ticket_normal_10_btn_set);
-    b.object("ticket_star_10_btn_set", ticket_star_10_btn_set);
-    b.object("ticket_plus_l_obj", ticket_plus_l_obj);
-    b.component_ref("ticket_plus_l_text", ticket_plus_l_text);
-    b.object("ticket_plus_r_obj", ticket_plus_r_obj);
-    b.component_ref("ticket_plus_r_text", ticket_plus_r_text);
+    bind_list(b, GRIM_FIELD(shop_get_obj));
+    bind_list(b, GRIM_FIELD(shop_set_btn));
+    bind_list(b, GRIM_FIELD(set_hide_obj));
+    bind_list(b, GRIM_FIELD(shop_set_pop));
+    b.object(GRIM_FIELD(shop_buy_pop));
+    b.component_ref(GRIM_FIELD(buy_pop_gem_text));
+    b.component_ref(GRIM_FIELD(shop_buy_pop_thum_Image));
+    b.component_ref(GRIM_FIELD(shop_buy_pop_thum_sprite_script));
+    b.object(GRIM_FIELD(shop_gem_pop));
+    bind_list(b, GRIM_FIELD(gem_btn));
+    b.object(GRIM_FIELD(shop_revive_pop));
+    bind_list(b, GRIM_FIELD(x_set));
+    bind_list(b, GRIM_FIELD(x_set_Image));
+    b.component_ref(GRIM_FIELD(x_1_set_btn_sprite_script));
+    b.component_ref(GRIM_FIELD(revive_buy_text));
+    b.object(GRIM_FIELD(plus_1_obj));
+    b.component_ref(GRIM_FIELD(revive_buy_high_text));
+    b.object(GRIM_FIELD(plus_10_obj));
+    b.object(GRIM_FIELD(shop_ticket_pop));
+    b.component_ref(GRIM_FIELD(ticket_num_1_text));
+    b.component_ref(GRIM_FIELD(ticket_num_2_text));
+    b.object(GRIM_FIELD(ticket_normal_10_btn_set));
+    b.object(GRIM_FIELD(ticket_star_10_btn_set));
+    b.object(GRIM_FIELD(ticket_plus_l_obj));
+    b.component_ref(GRIM_FIELD(ticket_plus_l_text));
+    b.object(GRIM_FIELD(ticket_plus_r_obj));
+    b.component_ref(GRIM_FIELD(ticket_plus_r_text));
 }
 
 // ---- owned marks and the sets on offer ----

@@ -29,17 +29,17 @@ void alarm() {
 }  // namespace
 
 void shop_script::bind_period_fields(field_binder& b) {
-    b.object("top_x2_obj", top_x2_obj);
-    b.component_ref("top_x2_text", top_x2_text);
-    b.object("shop_ad_atk_btn_obj", shop_ad_atk_btn_obj);
-    b.component_ref("shop_x2_text", shop_x2_text);
-    b.object("shop_bonus_btn", shop_bonus_btn);
-    b.component_ref("shop_bonus_time_text", shop_bonus_time_text);
-    b.object("bonus_pop_obj", bonus_pop_obj);
-    b.component_ref("bonus_gold_text", bonus_gold_text);
-    b.component_ref("bonus_mana_text", bonus_mana_text);
-    b.component_ref("bonus_gem_text", bonus_gem_text);
-    b.component_ref("monster_set_monster_script", monster_set_monster_script);
+    b.object(GRIM_FIELD(top_x2_obj));
+    b.component_ref(GRIM_FIELD(top_x2_text));
+    b.object(GRIM_FIELD(shop_ad_atk_btn_obj));
+    b.component_ref(GRIM_FIELD(shop_x2_text));
+    b.object(GRIM_FIELD(shop_bonus_btn));
+    b.component_ref(GRIM_FIELD(shop_bonus_time_text));
+    b.object(GRIM_FIELD(bonus_pop_obj));
+    b.component_ref(GRIM_FIELD(bonus_gold_text));
+    b.component_ref(GRIM_FIELD(bonus_mana_text));
+    b.component_ref(GRIM_FIELD(bonus_gem_text));
+    b.component_ref(GRIM_FIELD(monster_set_monster_script));
 }
 
 // Runs after the game manager's start-up: the game is loaded and the time away credited.

@@ -5,7 +5,7 @@
 namespace grim {
 
 void shop_script::bind_fields(field_binder& b) {
-    b.object("canvas_shop", canvas_shop);
+    b.object(GRIM_FIELD(canvas_shop));
     bind_period_fields(b);
     bind_item_fields(b);
 }

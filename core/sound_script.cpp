@@ -18,7 +18,7 @@ const char* sound_script::clip_field_name(clip_id id) {
 }
 
 void sound_script::bind_fields(field_binder& b) {
-    b.component_ref("sound_manager_AudioSource", sound_manager_AudioSource);
+    b.component_ref(GRIM_FIELD(sound_manager_AudioSource));
     for (int i = 0; i < clip_count; ++i) b.clip(clip_field_name(static_cast<clip_id>(i)), clips[static_cast<std::size_t>(i)]);
 }
 

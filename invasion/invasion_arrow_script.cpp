@@ -11,10 +11,10 @@
 namespace grim {
 
 void invasion_arrow_script::bind_fields(field_binder& b) {
-    b.component_ref("arrow_sprite_script", arrow_sprite_script);
-    b.objects("arrow_obj", arrow_obj);
-    b.component_refs("arrow_Image", arrow_Image);
-    b.objects("casle_Transform", casle_Transform);
+    b.component_ref(GRIM_FIELD(arrow_sprite_script));
+    b.objects(GRIM_FIELD(arrow_obj));
+    b.component_refs(GRIM_FIELD(arrow_Image));
+    b.objects(GRIM_FIELD(casle_Transform));
     if (arrow_obj.size() != invasion_zone_count || arrow_Image.size() != invasion_zone_count)
         b.fail("arrow_obj", "needs one arrow and one image for each of the six zones");
     if (casle_Transform.size() != invasion_castle_count) b.fail("casle_Transform", "needs one anchor for each of the 228 castles");

@@ -34,31 +34,31 @@ constexpr float bar_full = 100;
 }  // namespace
 
 void invasion_battle_screen::bind(field_binder& b) {
-    b.object("invasion_win_monster_thum", invasion_win_monster_thum);
-    b.component_ref("invasion_win_monster_thum_Image", invasion_win_monster_thum_Image);
-    b.component_ref("invasion_win_monster_name_text", invasion_win_monster_name_text);
-    b.object("invasion_monster_obj", invasion_monster_obj);
-    b.component_ref("invasion_monster_SkeletonAnimation", invasion_monster_SkeletonAnimation);
-    b.component_ref("monster_set_monster_script", monster_set_monster_script);
-    b.component_ref("skill_set_skill_script", skill_set_skill_script);
-    b.object("invasion_bg", invasion_bg);
-    b.component_ref("invasion_battle_castle", invasion_battle_castle);
-    b.component_ref("invasion_battle_castle_sprite_script", invasion_battle_castle_sprite_script);
-    b.object("invasion_battle_set", invasion_battle_set);
-    b.objects("monster_obj", monster_obj);
-    b.object("invasion_hp_bar", invasion_hp_bar);
-    b.object("invasion_time_bar", invasion_time_bar);
-    b.component_ref("invasion_time_text", invasion_time_text);
-    b.component_ref("invasion_hp_text", invasion_hp_text);
-    b.object("canvas_celebration", canvas_celebration);
-    b.object("invasion_win_pop", invasion_win_pop);
-    b.object("canvas_invasion_lose", canvas_invasion_lose);
-    b.object("invasion_end_pop_obj", invasion_end_pop_obj);
-    b.component_ref("battle_point_no_text", battle_point_no_text);
-    b.object("win_obj", win_obj);
-    b.component_ref("win_obj_Image", win_obj_Image);
-    b.component_ref("win_obj_sprite_script", win_obj_sprite_script);
-    b.objects("field_hide_obj", field_hide_obj);
+    b.object(GRIM_FIELD(invasion_win_monster_thum));
+    b.component_ref(GRIM_FIELD(invasion_win_monster_thum_Image));
+    b.component_ref(GRIM_FIELD(invasion_win_monster_name_text));
+    b.object(GRIM_FIELD(invasion_monster_obj));
+    b.component_ref(GRIM_FIELD(invasion_monster_SkeletonAnimation));
+    b.component_ref(GRIM_FIELD(monster_set_monster_script));
+    b.component_ref(GRIM_FIELD(skill_set_skill_script));
+    b.object(GRIM_FIELD(invasion_bg));
+    b.component_ref(GRIM_FIELD(invasion_battle_castle));
+    b.component_ref(GRIM_FIELD(invasion_battle_castle_sprite_script));
+    b.object(GRIM_FIELD(invasion_battle_set));
+    b.objects(GRIM_FIELD(monster_obj));
+    b.object(GRIM_FIELD(invasion_hp_bar));
+    b.object(GRIM_FIELD(invasion_time_bar));
+    b.component_ref(GRIM_FIELD(invasion_time_text));
+    b.component_ref(GRIM_FIELD(invasion_hp_text));
+    b.object(GRIM_FIELD(canvas_celebration));
+    b.object(GRIM_FIELD(invasion_win_pop));
+    b.object(GRIM_FIELD(canvas_invasion_lose));
+    b.object(GRIM_FIELD(invasion_end_pop_obj));
+    b.component_ref(GRIM_FIELD(battle_point_no_text));
+    b.object(GRIM_FIELD(win_obj));
+    b.component_ref(GRIM_FIELD(win_obj_Image));
+    b.component_ref(GRIM_FIELD(win_obj_sprite_script));
+    b.objects(GRIM_FIELD(field_hide_obj));
     if (monster_obj.size() != 8) b.fail("monster_obj", "needs the eight slot monsters");
 }
 

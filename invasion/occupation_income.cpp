@@ -36,13 +36,13 @@ std::int64_t comeback_share(int minutes, std::int64_t per_minute) {
 }  // namespace
 
 void invasion_script::bind_bonus_fields(field_binder& b) {
-    b.object("invasion_ani_icon", invasion_ani_icon);
-    b.object("invasion_bonus_icon_set", invasion_bonus_icon_set);
-    b.component_ref("invasion_bonus_gold_text", invasion_bonus_gold_text);
-    b.component_ref("invasion_bonus_mana_text", invasion_bonus_mana_text);
-    b.object("invasion_bottom_icon", invasion_bottom_icon);
-    b.object("invasion_bonus_particle_canvas_obj", invasion_bonus_particle_canvas_obj);
-    b.object("invasoin_bonus_text_set", invasoin_bonus_text_set);
+    b.object(GRIM_FIELD(invasion_ani_icon));
+    b.object(GRIM_FIELD(invasion_bonus_icon_set));
+    b.component_ref(GRIM_FIELD(invasion_bonus_gold_text));
+    b.component_ref(GRIM_FIELD(invasion_bonus_mana_text));
+    b.object(GRIM_FIELD(invasion_bottom_icon));
+    b.object(GRIM_FIELD(invasion_bonus_particle_canvas_obj));
+    b.object(GRIM_FIELD(invasoin_bonus_text_set));
 }
 
 // Mana is paid only with gold; castle 1 pays gold, so any taken castle pays. The totals are the

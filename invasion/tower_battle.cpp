@@ -30,18 +30,18 @@ std::string floor_text(int floor) { return int32_text(floor) + text_script::towe
 }  // namespace
 
 void tower_screen::bind(field_binder& b) {
-    b.object("tower_battle_set", tower_battle_set);
-    b.objects("tower_floor", tower_floor);
-    b.object("tower_flag_set", tower_flag_set);
-    b.component_ref("tower_flag_text", tower_flag_text);
-    b.object("invasion_win_tower_pop", invasion_win_tower_pop);
-    b.object("end_tower_obj", end_tower_obj);
-    b.object("end_flag_obj", end_flag_obj);
-    b.object("tower_award_obj_gold", tower_award_obj_gold);
-    b.object("tower_award_obj_mana", tower_award_obj_mana);
-    b.component_ref("tower_win_flag_text", tower_win_flag_text);
-    b.component_ref("tower_award_gold_text", tower_award_gold_text);
-    b.component_ref("tower_award_mana_text", tower_award_mana_text);
+    b.object(GRIM_FIELD(tower_battle_set));
+    b.objects(GRIM_FIELD(tower_floor));
+    b.object(GRIM_FIELD(tower_flag_set));
+    b.component_ref(GRIM_FIELD(tower_flag_text));
+    b.object(GRIM_FIELD(invasion_win_tower_pop));
+    b.object(GRIM_FIELD(end_tower_obj));
+    b.object(GRIM_FIELD(end_flag_obj));
+    b.object(GRIM_FIELD(tower_award_obj_gold));
+    b.object(GRIM_FIELD(tower_award_obj_mana));
+    b.component_ref(GRIM_FIELD(tower_win_flag_text));
+    b.component_ref(GRIM_FIELD(tower_award_gold_text));
+    b.component_ref(GRIM_FIELD(tower_award_mana_text));
     if (tower_floor.size() != tower_floor_objects) b.fail("tower_floor", "needs the four floor objects");
 }
 

@@ -86,21 +86,21 @@ std::string plain_text(std::string_view text) {
 }
 
 void ui_text::bind_fields(field_binder& b) {
-    b.text("text", text, field_need::optional);
+    b.text(GRIM_FIELD(text), field_need::optional);
     b.colour("color", col, field_need::optional);
-    b.number("font_size", font_size, field_need::optional);
-    b.flag("best_fit", best_fit, field_need::optional);
-    b.flag("rich_text", rich_text, field_need::optional);
-    b.number("min_size", min_size, field_need::optional);
-    b.number("max_size", max_size, field_need::optional);
-    b.colour("outline", outline, field_need::optional);
+    b.number(GRIM_FIELD(font_size), field_need::optional);
+    b.flag(GRIM_FIELD(best_fit), field_need::optional);
+    b.flag(GRIM_FIELD(rich_text), field_need::optional);
+    b.number(GRIM_FIELD(min_size), field_need::optional);
+    b.number(GRIM_FIELD(max_size), field_need::optional);
+    b.colour(GRIM_FIELD(outline), field_need::optional);
     bind_align(b, align);
 }
 
 void ui_image::bind_fields(field_binder& b) {
     b.sprite_ref("sprite", img, field_need::optional);
     b.colour("color", col, field_need::optional);
-    b.number("fill_amount", fill_amount, field_need::optional);
+    b.number(GRIM_FIELD(fill_amount), field_need::optional);
     std::string f;
     b.text("fill", f, field_need::optional);
     if (f == "horizontal") fill = fill_method::horizontal;
@@ -113,14 +113,14 @@ void ui_image::bind_fields(field_binder& b) {
     else if (origin == "top") fill_origin = fill_start::top;
     else if (origin == "right") fill_origin = fill_start::right;
     else if (!origin.empty() && origin != "bottom") b.fail("fill_origin", "must be bottom, left, top or right");
-    b.flag("fill_clockwise", fill_clockwise, field_need::optional);
+    b.flag(GRIM_FIELD(fill_clockwise), field_need::optional);
 }
 
 void ui_button::bind_fields(field_binder& b) {
-    b.flag("interactable", interactable, field_need::optional);
-    b.methods("on_click", on_click);
-    b.methods("on_pointer_down", on_pointer_down);
-    b.methods("on_pointer_up", on_pointer_up);
+    b.flag(GRIM_FIELD(interactable), field_need::optional);
+    b.methods(GRIM_FIELD(on_click));
+    b.methods(GRIM_FIELD(on_pointer_down));
+    b.methods(GRIM_FIELD(on_pointer_up));
 }
 
 void ui_button::click() {
@@ -150,7 +150,7 @@ void ui_canvas::bind_fields(field_binder& b) {
     b.number("reference_width", w, field_need::optional);
     b.number("reference_height", h, field_need::optional);
     reference_size = {w, h};
-    b.number("sort_order", sort_order, field_need::optional);
+    b.number(GRIM_FIELD(sort_order), field_need::optional);
 }
 
 }  // namespace grim

@@ -11,8 +11,8 @@ namespace grim {
 void sprite_renderer::bind_fields(field_binder& b) {
     b.sprite_ref("sprite", img, field_need::optional);
     b.colour("color", col, field_need::optional);
-    b.number("sorting_order", sorting_order, field_need::optional);
-    b.flag("flip_x", flip_x, field_need::optional);
+    b.number(GRIM_FIELD(sorting_order), field_need::optional);
+    b.flag(GRIM_FIELD(flip_x), field_need::optional);
 }
 
 // ---- body ----
@@ -24,9 +24,9 @@ void body2d::bind_fields(field_binder& b) {
     else if (t == "kinematic") type = body_type::kinematic;
     else if (t == "static") type = body_type::fixed;
     else if (!t.empty()) b.fail("body_type", "must be dynamic, kinematic or static");
-    b.number("mass", mass, field_need::optional);
-    b.number("gravity_scale", gravity_scale, field_need::optional);
-    b.number("drag", drag, field_need::optional);
+    b.number(GRIM_FIELD(mass), field_need::optional);
+    b.number(GRIM_FIELD(gravity_scale), field_need::optional);
+    b.number(GRIM_FIELD(drag), field_need::optional);
     if (mass <= 0) b.fail("mass", "must be above 0");
 }
 
@@ -61,10 +61,10 @@ void body2d::step(float dt, vec2 gravity) {
 // ---- particles ----
 
 void particle_system::bind_fields(field_binder& b) {
-    b.number("duration", duration, field_need::optional);
-    b.flag("looping", looping, field_need::optional);
-    b.flag("play_on_awake", play_on_awake, field_need::optional);
-    b.colour("start_color", start_color, field_need::optional);
+    b.number(GRIM_FIELD(duration), field_need::optional);
+    b.flag(GRIM_FIELD(looping), field_need::optional);
+    b.flag(GRIM_FIELD(play_on_awake), field_need::optional);
+    b.colour(GRIM_FIELD(start_color), field_need::optional);
 }
 
 void particle_system::awake() {
@@ -88,10 +88,10 @@ void particle_system::update() {
 // ---- audio ----
 
 void audio_source::bind_fields(field_binder& b) {
-    b.clip("clip", clip, field_need::optional);
-    b.number("volume", volume, field_need::optional);
-    b.flag("loop", loop, field_need::optional);
-    b.flag("play_on_awake", play_on_awake, field_need::optional);
+    b.clip(GRIM_FIELD(clip), field_need::optional);
+    b.number(GRIM_FIELD(volume), field_need::optional);
+    b.flag(GRIM_FIELD(loop), field_need::optional);
+    b.flag(GRIM_FIELD(play_on_awake), field_need::optional);
 }
 
 void audio_source::awake() {
@@ -128,8 +128,8 @@ void audio_source::on_disable() { stop(); }
 // ---- skeleton ----
 
 void skeleton_animation::bind_fields(field_binder& b) {
-    b.text("skin", skin, field_need::optional);
-    b.colour("tint", tint, field_need::optional);
+    b.text(GRIM_FIELD(skin), field_need::optional);
+    b.colour(GRIM_FIELD(tint), field_need::optional);
     // The length of each animation in seconds, written "idle=1, attack=0.4"; 1 s when not named.
     if (b.has("animation_lengths")) {
         std::string lengths;
@@ -239,8 +239,8 @@ void skeleton_animation::update() {
 // ---- camera ----
 
 void camera::bind_fields(field_binder& b) {
-    b.number("ortho_size", ortho_size, field_need::optional);
-    b.colour("background", background, field_need::optional);
+    b.number(GRIM_FIELD(ortho_size), field_need::optional);
+    b.colour(GRIM_FIELD(background), field_need::optional);
 }
 
 // ---- registration ----

@@ -37,16 +37,16 @@ void set_alpha(ui_image* image, float a) {
 }  // namespace
 
 void skill_script::bind_fields(field_binder& b) {
-    b.component_ref("skill_9_rotation", skill_9_rotation);
-    b.component_ref("skill_10_rotation", skill_10_rotation);
+    b.component_ref(GRIM_FIELD(skill_9_rotation));
+    b.component_ref(GRIM_FIELD(skill_10_rotation));
     for (int n = 1; n <= bar_skill_count; ++n)
         b.object("skill_" + std::to_string(n) + "_obj", skill_obj[static_cast<std::size_t>(n - 1)], field_need::optional);
-    b.object("skill_gold_lock_obj", skill_gold_lock_obj, field_need::optional);
-    b.component_ref("boss_bar_Image", boss_bar_Image, field_need::optional);
-    b.component_ref("boss_time_bar_text", boss_time_bar_text, field_need::optional);
-    b.component_ref("invasion_time_text", invasion_time_text, field_need::optional);
-    b.component_ref("damage_num_damage_num_script", damage_num_damage_num_script, field_need::optional);
-    b.component_ref("canvas_pvp_pop_pvp_script", canvas_pvp_pop_pvp_script, field_need::optional);
+    b.object(GRIM_FIELD(skill_gold_lock_obj), field_need::optional);
+    b.component_ref(GRIM_FIELD(boss_bar_Image), field_need::optional);
+    b.component_ref(GRIM_FIELD(boss_time_bar_text), field_need::optional);
+    b.component_ref(GRIM_FIELD(invasion_time_text), field_need::optional);
+    b.component_ref(GRIM_FIELD(damage_num_damage_num_script), field_need::optional);
+    b.component_ref(GRIM_FIELD(canvas_pvp_pop_pvp_script), field_need::optional);
 }
 
 void skill_script::start() {

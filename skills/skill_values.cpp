@@ -15,32 +15,32 @@ int level_of(int n) { return game_manager_script::skill_level[static_cast<std::s
 }  // namespace
 
 void canvas_skill_script::bind_fields(field_binder& b) {
-    bind_list(b, "skill_upgrade_cost_text", skill_upgrade_cost_text);
-    bind_list(b, "skill_upgrade_cost_text_10", skill_upgrade_cost_text_10);
-    bind_list(b, "skill_upgrade_cost_text_100", skill_upgrade_cost_text_100);
-    bind_list(b, "skill_buy_cost", skill_buy_cost);
-    bind_list(b, "skill_slot_upgrade_btn", skill_slot_upgrade_btn);
-    bind_list(b, "skill_buy_btn", skill_buy_btn);
-    bind_list(b, "skill_upgrade_10_btn_obj", skill_upgrade_10_btn_obj);
-    bind_list(b, "skill_upgrade_100_btn_obj", skill_upgrade_100_btn_obj);
-    bind_list(b, "skill_bg_white_Image", skill_bg_white_Image);
-    b.object("hit_effect_obj", hit_effect_obj);
-    b.component_ref("hit_effect_Image", hit_effect_Image);
-    b.component_ref("hit_effect_sprite_script", hit_effect_sprite_script);
-    b.object("skill_arrow", skill_arrow);
-    b.object("black_bg_arrow", black_bg_arrow);
-    b.component_ref("skill_type_btn_sprite_script", skill_type_btn_sprite_script);
-    b.component_ref("skill_type_stage_btn", skill_type_stage_btn);
-    b.component_ref("skill_type_invasion_btn", skill_type_invasion_btn);
-    b.component_ref("skill_type_pvp_btn", skill_type_pvp_btn);
-    bind_list(b, "skill_icon", skill_icon);
-    bind_list(b, "skill_plus_icon_Image", skill_plus_icon_Image);
-    b.object("gold_no_btn", gold_no_btn);
-    b.object("skill_set_info_obj", skill_set_info_obj);
-    b.component_ref("number_left_icon_sprite_script", number_left_icon_sprite_script);
-    bind_list(b, "skill_number_left_icon", skill_number_left_icon);
-    b.component_ref("skill_fake_icon_sprite_script", skill_fake_icon_sprite_script);
-    bind_list(b, "skill_fake_icon", skill_fake_icon);
+    bind_list(b, GRIM_FIELD(skill_upgrade_cost_text));
+    bind_list(b, GRIM_FIELD(skill_upgrade_cost_text_10));
+    bind_list(b, GRIM_FIELD(skill_upgrade_cost_text_100));
+    bind_list(b, GRIM_FIELD(skill_buy_cost));
+    bind_list(b, GRIM_FIELD(skill_slot_upgrade_btn));
+    bind_list(b, GRIM_FIELD(skill_buy_btn));
+    bind_list(b, GRIM_FIELD(skill_upgrade_10_btn_obj));
+    bind_list(b, GRIM_FIELD(skill_upgrade_100_btn_obj));
+    bind_list(b, GRIM_FIELD(skill_bg_white_Image));
+    b.object(GRIM_FIELD(hit_effect_obj));
+    b.component_ref(GRIM_FIELD(hit_effect_Image));
+    b.component_ref(GRIM_FIELD(hit_effect_sprite_script));
+    b.object(GRIM_FIELD(skill_arrow));
+    b.object(GRIM_FIELD(black_bg_arrow));
+    b.component_ref(GRIM_FIELD(skill_type_btn_sprite_script));
+    b.component_ref(GRIM_FIELD(skill_type_stage_btn));
+    b.component_ref(GRIM_FIELD(skill_type_invasion_btn));
+    b.component_ref(GRIM_FIELD(skill_type_pvp_btn));
+    bind_list(b, GRIM_FIELD(skill_icon));
+    bind_list(b, GRIM_FIELD(skill_plus_icon_Image));
+    b.object(GRIM_FIELD(gold_no_btn));
+    b.object(GRIM_FIELD(skill_set_info_obj));
+    b.component_ref(GRIM_FIELD(number_left_icon_sprite_script));
+    bind_list(b, GRIM_FIELD(skill_number_left_icon));
+    b.component_ref(GRIM_FIELD(skill_fake_icon_sprite_script));
+    bind_list(b, GRIM_FIELD(skill_fake_icon));
 }
 
 // The buy prices are assigned before their labels are written, so the labels never show a price

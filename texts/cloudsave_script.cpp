@@ -7,9 +7,9 @@
 namespace grim {
 
 void cloudsave_script::bind_fields(field_binder& b) {
-    b.object("bg_all_black", bg_all_black);
-    b.component_ref("bg_all_black_image", bg_all_black_image);
-    b.object("cloud_data_chk_obj", cloud_data_chk_obj);
+    b.object(GRIM_FIELD(bg_all_black));
+    b.component_ref(GRIM_FIELD(bg_all_black_image));
+    b.object(GRIM_FIELD(cloud_data_chk_obj));
 }
 
 void cloudsave_script::SaveGame() {

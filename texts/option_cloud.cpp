@@ -23,14 +23,14 @@ constexpr std::array<const char*, 6> data_save_texts = {
 }  // namespace
 
 void option_cloud_objects::bind_fields(field_binder& b) {
-    b.object("load_lock_obj", load_lock_obj);
-    b.component_ref("load_lock_time_text", load_lock_time_text);
-    b.object("cloud_save_pop_obj", cloud_save_pop_obj);
-    b.object("cloud_load_pop_obj", cloud_load_pop_obj);
-    b.object("cloud_save_ing_pop_obj", cloud_save_ing_pop_obj);
-    b.component_ref("cloud_save_text", cloud_save_text);
-    b.object("cloud_end_obj", cloud_end_obj);
-    b.object("cloud_end_btn_obj", cloud_end_btn_obj);
+    b.object(GRIM_FIELD(load_lock_obj));
+    b.component_ref(GRIM_FIELD(load_lock_time_text));
+    b.object(GRIM_FIELD(cloud_save_pop_obj));
+    b.object(GRIM_FIELD(cloud_load_pop_obj));
+    b.object(GRIM_FIELD(cloud_save_ing_pop_obj));
+    b.component_ref(GRIM_FIELD(cloud_save_text));
+    b.object(GRIM_FIELD(cloud_end_obj));
+    b.object(GRIM_FIELD(cloud_end_btn_obj));
     b.component_ref("cloudsave_script", cloudsave);
 }
 

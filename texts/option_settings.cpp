@@ -41,29 +41,29 @@ void switch_set(option_script& o, const std::string& what, audio_source* source,
 }  // namespace
 
 void option_controls::bind(field_binder& b) {
-    b.component_ref("bgm_AudioSource", bgm_AudioSource);
-    b.component_ref("sound_AudioSource", sound_AudioSource);
-    b.component_ref("on_off_sprite_script", on_off_sprite_script);
-    b.component_ref("bgm_on_Image", bgm_on_Image);
-    b.component_ref("bgm_off_Image", bgm_off_Image);
-    b.component_ref("sound_on_Image", sound_on_Image);
-    b.component_ref("sound_off_Image", sound_off_Image);
-    b.component_ref("language_sprite_script", language_sprite_script);
-    bind_list(b, "language_btn_Image", language_btn_Image);
-    b.component_ref("login_sprite_script", login_sprite_script);
-    b.component_ref("login_btn_Image", login_btn_Image);
-    b.component_ref("logout_btn_Image", logout_btn_Image);
-    b.object("leaderboard_pop_obj", leaderboard_pop_obj);
-    bind_list(b, "leaderboard_line_obj", leaderboard_line_obj);
-    bind_list(b, "leaderboard_rank_text", leaderboard_rank_text);
-    bind_list(b, "leaderboard_name_text", leaderboard_name_text);
-    bind_list(b, "leaderboard_score_text", leaderboard_score_text);
-    b.component_ref("leaderboard_info_text", leaderboard_info_text);
-    b.object("achievement_pop_obj", achievement_pop_obj);
-    bind_list(b, "achievement_name_text", achievement_name_text);
-    bind_list(b, "achievement_state_text", achievement_state_text);
-    bind_list(b, "achievement_icon_Image", achievement_icon_Image);
-    b.component_ref("achievement_info_text", achievement_info_text);
+    b.component_ref(GRIM_FIELD(bgm_AudioSource));
+    b.component_ref(GRIM_FIELD(sound_AudioSource));
+    b.component_ref(GRIM_FIELD(on_off_sprite_script));
+    b.component_ref(GRIM_FIELD(bgm_on_Image));
+    b.component_ref(GRIM_FIELD(bgm_off_Image));
+    b.component_ref(GRIM_FIELD(sound_on_Image));
+    b.component_ref(GRIM_FIELD(sound_off_Image));
+    b.component_ref(GRIM_FIELD(language_sprite_script));
+    bind_list(b, GRIM_FIELD(language_btn_Image));
+    b.component_ref(GRIM_FIELD(login_sprite_script));
+    b.component_ref(GRIM_FIELD(login_btn_Image));
+    b.component_ref(GRIM_FIELD(logout_btn_Image));
+    b.object(GRIM_FIELD(leaderboard_pop_obj));
+    bind_list(b, GRIM_FIELD(leaderboard_line_obj));
+    bind_list(b, GRIM_FIELD(leaderboard_rank_text));
+    bind_list(b, GRIM_FIELD(leaderboard_name_text));
+    bind_list(b, GRIM_FIELD(leaderboard_score_text));
+    b.component_ref(GRIM_FIELD(leaderboard_info_text));
+    b.object(GRIM_FIELD(achievement_pop_obj));
+    bind_list(b, GRIM_FIELD(achievement_name_text));
+    bind_list(b, GRIM_FIELD(achievement_state_text));
+    bind_list(b, GRIM_FIELD(achievement_icon_Image));
+    b.component_ref(GRIM_FIELD(achievement_info_text));
 }
 
 void option_script::start() {

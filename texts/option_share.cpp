@@ -11,12 +11,12 @@
 namespace grim {
 
 void option_script::bind_fields(field_binder& b) {
-    b.text("store_page", store_page);
-    b.text("support_address", support_address);
-    b.text("user_id", user_id);
+    b.text(GRIM_FIELD(store_page));
+    b.text(GRIM_FIELD(support_address));
+    b.text(GRIM_FIELD(user_id));
     if (user_id.empty() || !std::all_of(user_id.begin(), user_id.end(), [](unsigned char c) { return std::isdigit(c); }))
         b.fail("user_id", "is not a decimal number");
-    b.component_ref("share_note_text", share_note_text, field_need::optional);
+    b.component_ref(GRIM_FIELD(share_note_text), field_need::optional);
     controls.bind(b);
 }
 

@@ -71,10 +71,10 @@ void put(ui_text* t, std::string_view s) {
 }  // namespace
 
 void text_script::bind_skill_panels(field_binder& b) {
-    bind_list(b, "skill_lv_Text", skill_lv_Text);
-    bind_list(b, "skill_name_Text", skill_name_Text);
-    bind_list(b, "skill_info_Text", skill_info_Text);
-    bind_list(b, "skill_colltime_Text", skill_colltime_Text);
+    bind_list(b, GRIM_FIELD(skill_lv_Text));
+    bind_list(b, GRIM_FIELD(skill_name_Text));
+    bind_list(b, GRIM_FIELD(skill_info_Text));
+    bind_list(b, GRIM_FIELD(skill_colltime_Text));
 }
 
 // The cooldown is the catalogue's, before any artifact shortens it.

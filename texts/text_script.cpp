@@ -9,17 +9,17 @@
 namespace grim {
 
 void text_script::bind_fields(field_binder& b) {
-    b.component_ref("text_monster_persent_text", text_monster_persent_text);
-    b.component_ref("text_monster_persent", text_monster_persent);
-    b.component_ref("text_monster_atk_text", text_monster_atk_text);
-    b.component_ref("text_summon_gold_text", text_summon_gold_text);
-    b.component_ref("text_monster_name", text_monster_name);
-    b.component_ref("text_monster_num", text_monster_num);
-    b.component_ref("text_monster_failed_text", text_monster_failed_text);
-    b.component_ref("text_gate_first_text", text_gate_first_text);
-    b.component_ref("monster_skill_0_text", monster_skill_0_text);
-    b.object("monster_atk_icon", monster_atk_icon);
-    b.component_ref("monster_set_monster_script", monster_set_monster_script);
+    b.component_ref(GRIM_FIELD(text_monster_persent_text));
+    b.component_ref(GRIM_FIELD(text_monster_persent));
+    b.component_ref(GRIM_FIELD(text_monster_atk_text));
+    b.component_ref(GRIM_FIELD(text_summon_gold_text));
+    b.component_ref(GRIM_FIELD(text_monster_name));
+    b.component_ref(GRIM_FIELD(text_monster_num));
+    b.component_ref(GRIM_FIELD(text_monster_failed_text));
+    b.component_ref(GRIM_FIELD(text_gate_first_text));
+    b.component_ref(GRIM_FIELD(monster_skill_0_text));
+    b.object(GRIM_FIELD(monster_atk_icon));
+    b.component_ref(GRIM_FIELD(monster_set_monster_script));
     bind_skill_panels(b);
 }
 

@@ -17,7 +17,7 @@ class counter_demo : public component {
 public:
     ui_text* counter_text = nullptr;
     int value = 0;
-    void bind_fields(field_binder& b) override { b.component_ref("counter_text", counter_text); }
+    void bind_fields(field_binder& b) override { b.component_ref(GRIM_FIELD(counter_text)); }
     void awake() override { value = eng().store().get_int("COUNTER"); }
     void add(int n) {
         value += n;

@@ -20,8 +20,8 @@ public:
     std::array<ui_text*, 3> listed_texts{};
     void bind_fields(field_binder& b) override {
         bind_family(b, "kid_set", kids);
-        bind_list(b, "listed", listed);
-        bind_list(b, "listed_texts", listed_texts);
+        bind_list(b, GRIM_FIELD(listed));
+        bind_list(b, GRIM_FIELD(listed_texts));
     }
 };
 

@@ -36,11 +36,11 @@ public:
     std::string last_text;
 
     void bind_fields(field_binder& b) override {
-        b.component_ref("label", label, field_need::optional);
-        b.number("timerset", timerset, field_need::optional);
-        b.number("count", count, field_need::optional);
-        b.text("address", address, field_need::optional);
-        b.sprites("sprite_img", sprite_img, field_need::optional);
+        b.component_ref(GRIM_FIELD(label), field_need::optional);
+        b.number(GRIM_FIELD(timerset), field_need::optional);
+        b.number(GRIM_FIELD(count), field_need::optional);
+        b.text(GRIM_FIELD(address), field_need::optional);
+        b.sprites(GRIM_FIELD(sprite_img), field_need::optional);
     }
     void awake() override { note(object().name() + ".awake"); }
     void on_enable() override { note(object().name() + ".enable"); }
@@ -66,13 +66,13 @@ class late_ticker : public ticker {};
 class list_probe : public component {
 public:
     std::vector<ui_button*> buttons;
-    void bind_fields(field_binder& b) override { b.component_refs("buttons", buttons); }
+    void bind_fields(field_binder& b) override { b.component_refs(GRIM_FIELD(buttons)); }
 };
 
 class needs_label : public component {
 public:
     ui_text* loading_text = nullptr;
-    void bind_fields(field_binder& b) override { b.component_ref("loading_text", loading_text); }
+    void bind_fields(field_binder& b) override { b.component_ref(GRIM_FIELD(loading_text)); }
 };
 
 struct scene_test : ::testing::Test {
