@@ -194,6 +194,16 @@ public:
             if (!options_.screenshot) throw script_error{2, "this build cannot draw screenshots"};
             std::string error;
             if (!options_.screenshot(host_.eng(), file, w, h, error)) throw script_error{2, "screenshot failed: " + error};
+        } else if (cmd == "layout" || cmd == "expect-layout") {
+            const auto [w, h] = picture_size(rest);
+            if (!options_.layout) throw script_error{2, "this build cannot draw screenshots"};
+            std::vector<std::string> faults;
+            std::string error;
+            if (!options_.layout(host_.eng(), w, h, faults, error)) throw script_error{2, "layout check failed: " + error};
+            if (faults.empty()) out_ << "layout: ok\n";
+            for (const std::string& f : faults) out_ << "layout: " << f << "\n";
+            if (cmd == "expect-layout" && !faults.empty())
+                throw script_error{1, "expect-layout: " + std::to_string(faults.size()) + " things out of place"};
         } else {
             throw script_error{2, "unknown command '" + cmd + "'"};
         }

@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
     d.first_scene = o.first_scene;
 #ifdef GRIM_HAVE_DESKTOP
     d.screenshot = grim::desktop_screenshots(o.assets);
+    d.layout = grim::desktop_layout_checks(o.assets);
 #endif
     if (o.script_file.empty()) return grim::run_driver(host, std::cin, std::cout, std::cerr, d);
     std::ifstream in(o.script_file);

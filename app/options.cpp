@@ -128,6 +128,10 @@ std::string help_text(std::string_view program) {
            "  expect-text NAME VALUE     exit 1 unless the object's text is VALUE\n"
            "  expect-key KEY VALUE       exit 1 unless the stored value is VALUE\n"
            "  screenshot FILE [WxH]      draw the current frame into a PNG file (540x960 unless given)\n"
+           "  layout [WxH]               draw the current frame and print what is out of place in it:\n"
+           "                             texts that overlap or are too small, pictures sticking out\n"
+           "                             from under a screen (\"layout: ok\" when nothing is)\n"
+           "  expect-layout [WxH]        the same, and exit 1 when something is out of place\n"
            "\n"
            "exit codes: 0 when the game or the script ends, 1 when an expectation fails, 2 for a bad\n"
            "command line or a script line that cannot run.\n";

@@ -4,6 +4,7 @@
 // <data_dir>/grimholt.db. Closing the window quits the game.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/component_registry.h"
 #include "platform/engine.h"
@@ -30,5 +31,11 @@ int run_desktop(component_registry& registry, const desktop_options& options);
 // read at the first picture and kept for the next.
 using screenshot_function = std::function<bool(engine&, const std::string& file, int width, int height, std::string& error)>;
 screenshot_function desktop_screenshots(const std::string& asset_dir);
+
+// Draws the frame the same way and lists what is out of place in it (sdl/layout_check.h):
+// texts that overlap, texts too small to read, pictures sticking out from under a screen.
+using layout_function =
+    std::function<bool(engine&, int width, int height, std::vector<std::string>& faults, std::string& error)>;
+layout_function desktop_layout_checks(const std::string& asset_dir);
 
 }  // namespace grim

@@ -105,6 +105,7 @@ void frame_renderer::draw(engine& e, int width, int height) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
         collect_draw_list(*s, list_);
+        drawn_.clear();
         for (const draw_item& item : list_.items) {
             const placement p = place(v, item);
             switch (item.kind) {
@@ -144,7 +145,9 @@ void frame_renderer::draw_sprite(engine& e, const placement& p, const draw_item&
     const SDL_FRect dst = centred(p.centre, a->natural.x * p.per_natural * item.scale.x, a->natural.y * p.per_natural * item.scale.y);
     if (!visible(dst)) return;
     SDL_Texture* tex = art_.texture_for(*a, dst.w, dst.h, (item.scale.x < 0) != r.flip_x);
-    if (tex != nullptr) copy_art(tex, a->opaque, r.col, nullptr, dst, item.scale.y < 0);
+    if (tex == nullptr) return;
+    note(item, dst, r.col.a, a->opaque);
+    copy_art(tex, a->opaque, r.col, nullptr, dst, item.scale.y < 0);
 }
 
 void frame_renderer::draw_skeleton(const placement& p, const draw_item& item) {
@@ -179,7 +182,9 @@ void frame_renderer::draw_skeleton(const placement& p, const draw_item& item) {
     const SDL_FRect dst = centred({p.centre.x + dx, p.centre.y + dy}, w * stretch_x, h * stretch_y);
     if (!visible(dst)) return;
     SDL_Texture* tex = art_.texture_for(a, w, h, item.scale.x < 0);
-    if (tex != nullptr) copy_art(tex, false, sk.tint, nullptr, dst, item.scale.y < 0);
+    if (tex == nullptr) return;
+    note(item, dst, sk.tint.a, false);
+    copy_art(tex, false, sk.tint, nullptr, dst, item.scale.y < 0);
 }
 
 void frame_renderer::draw_particles(const placement& p, const draw_item& item) {
@@ -224,6 +229,7 @@ void frame_renderer::draw_image(engine& e, const placement& p, const draw_item& 
     }
     if (tex == nullptr) tex = art_.white();   // an image without a sprite is a plain colour
     if (tex == nullptr) return;
+    note(item, dst, img.col.a, opaque && (img.fill == fill_method::none || amount >= 1));
     const bool fy = item.scale.y < 0;
     if (o.local_rotation != 0 && (img.fill == fill_method::none || amount >= 1)) {
         // A turned image (a spinning ring): SDL turns clockwise on screen, the game anticlockwise.
@@ -336,6 +342,7 @@ void frame_renderer::draw_text(const placement& p, const draw_item& item) {
     else if (t.align == text_align::right) x = p.centre.x + box_w * 0.5f - w;
     const SDL_FRect dst{x, p.centre.y - h * 0.5f, w, h};
     if (!visible(dst)) return;
+    note(item, dst, t.col.a, false, static_cast<float>(tex.px) * sy);
     SDL_SetTextureAlphaMod(tex.texture, channel(t.col.a));
     SDL_FRect d = dst;
     SDL_Rect s{};

@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/sdl/art_cache.h"
 #include "platform/sdl/draw_list.h"
+#include "platform/sdl/layout_check.h"
 #include "platform/sdl/sdl_include.h"
 #include "platform/sdl/text_cache.h"
 
@@ -30,6 +31,9 @@ public:
 
     text_cache& texts() { return texts_; }
     const art_cache& art() const { return art_; }
+    // What the last frame drew, in its order, and the view it drew in (window pixels).
+    const std::vector<drawn_item>& drawn() const { return drawn_; }
+    const SDL_FRect& view() const { return viewport_; }
 
 private:
     struct placement {
@@ -47,12 +51,16 @@ private:
     void draw_image(engine& e, const placement& p, const draw_item& item);
     void draw_text(const placement& p, const draw_item& item);
     void draw_radial(SDL_Texture* tex, const SDL_FRect& dst, const ui_image& img, float amount, bool flip_y);
+    void note(const draw_item& item, const SDL_FRect& r, float alpha, bool opaque, float text_px = 0) {
+        drawn_.push_back({item.kind, item.what, r, alpha, opaque, text_px});
+    }
     void copy_art(SDL_Texture* tex, bool opaque, color col, const SDL_Rect* src, const SDL_FRect& dst, bool flip_y);
 
     SDL_Renderer* renderer_;
     text_cache texts_;
     art_cache art_;
     draw_list list_;
+    std::vector<drawn_item> drawn_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<SDL_FRect> sparks_;
     std::vector<float> angles_;

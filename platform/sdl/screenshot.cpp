@@ -23,8 +23,11 @@ bool has_display() {
 #endif
 }
 
-bool draw_screenshot(engine& e, const std::string& file, int shot_width, int shot_height,
-                     const std::shared_ptr<const sdl::art_book>& art, std::string& error) {
+// Draws the engine's frame with the software renderer into a surface of that size and hands
+// both to `use` (the renderer still open, so what it drew can be read).
+template <class Use>
+bool draw_offscreen(engine& e, int shot_width, int shot_height, const std::shared_ptr<const sdl::art_book>& art,
+                    std::string& error, Use&& use) {
     SDL_SetMainReady();
     bool started_video = false;
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
@@ -38,29 +41,11 @@ bool draw_screenshot(engine& e, const std::string& file, int shot_width, int sho
     if (renderer == nullptr) {
         error = std::string("no software renderer: ") + SDL_GetError();
     } else {
-        {
-            sdl::frame_renderer frame(renderer, e.log().sink(), art);
-            frame.set_language(e.store().get_string("LANGUAGE_STRING"));
-            frame.draw(e, shot_width, shot_height);
-            SDL_RenderFlush(renderer);
-        }
-        // The software renderer is quickest into ARGB; the encoder wants packed RGBA rows.
-        SDL_LockSurface(surface);
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(shot_width) * shot_height * 4);
-        std::size_t at = 0;
-        for (int y = 0; y < shot_height; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(surface->pixels) +
-                                                              static_cast<std::ptrdiff_t>(y) * surface->pitch);
-            for (int x = 0; x < shot_width; ++x) {
-                const Uint32 v = row[x];
-                pixels[at++] = static_cast<std::uint8_t>(v >> 16);
-                pixels[at++] = static_cast<std::uint8_t>(v >> 8);
-                pixels[at++] = static_cast<std::uint8_t>(v);
-                pixels[at++] = 255;   // the screen is opaque
-            }
-        }
-        SDL_UnlockSurface(surface);
-        ok = sdl::write_png(file, shot_width, shot_height, pixels.data(), error);
+        sdl::frame_renderer frame(renderer, e.log().sink(), art);
+        frame.set_language(e.store().get_string("LANGUAGE_STRING"));
+        frame.draw(e, shot_width, shot_height);
+        SDL_RenderFlush(renderer);
+        ok = use(frame, *surface, error);
     }
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     if (surface != nullptr) SDL_FreeSurface(surface);
@@ -68,17 +53,56 @@ bool draw_screenshot(engine& e, const std::string& file, int shot_width, int sho
     return ok;
 }
 
+bool write_surface(SDL_Surface& surface, const std::string& file, std::string& error) {
+    // The software renderer is quickest into ARGB; the encoder wants packed RGBA rows.
+    SDL_LockSurface(&surface);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(surface.w) * surface.h * 4);
+    std::size_t at = 0;
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(surface.pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * surface.pitch);
+        for (int x = 0; x < surface.w; ++x) {
+            const Uint32 v = row[x];
+            pixels[at++] = static_cast<std::uint8_t>(v >> 16);
+            pixels[at++] = static_cast<std::uint8_t>(v >> 8);
+            pixels[at++] = static_cast<std::uint8_t>(v);
+            pixels[at++] = 255;   // the screen is opaque
+        }
+    }
+    SDL_UnlockSurface(&surface);
+    return sdl::write_png(file, surface.w, surface.h, pixels.data(), error);
+}
+
+bool bad_size(int width, int height, std::string& error) {
+    if (width >= 16 && height >= 16 && width <= 4096 && height <= 4096) return false;
+    error = "a picture is 16 to 4096 pixels a side";
+    return true;
+}
+
 }  // namespace
 
 screenshot_function desktop_screenshots(const std::string& asset_dir) {
     auto art = std::make_shared<std::shared_ptr<const sdl::art_book>>();
     return [asset_dir, art](engine& e, const std::string& file, int width, int height, std::string& error) {
-        if (width < 16 || height < 16 || width > 4096 || height > 4096) {
-            error = "a picture is 16 to 4096 pixels a side";
-            return false;
-        }
+        if (bad_size(width, height, error)) return false;
         if (!*art) *art = sdl::art_book::load(asset_dir, sdl::art_book::default_icon_set_file(), e.log().sink());
-        return draw_screenshot(e, file, width, height, *art, error);
+        return draw_offscreen(e, width, height, *art, error, [&](sdl::frame_renderer&, SDL_Surface& surface, std::string& err) {
+            return write_surface(surface, file, err);
+        });
+    };
+}
+
+layout_function desktop_layout_checks(const std::string& asset_dir) {
+    auto art = std::make_shared<std::shared_ptr<const sdl::art_book>>();
+    return [asset_dir, art](engine& e, int width, int height, std::vector<std::string>& faults, std::string& error) {
+        if (bad_size(width, height, error)) return false;
+        if (!*art) *art = sdl::art_book::load(asset_dir, sdl::art_book::default_icon_set_file(), e.log().sink());
+        return draw_offscreen(e, width, height, *art, error, [&](sdl::frame_renderer& frame, SDL_Surface&, std::string&) {
+            sdl::layout_limits limits;
+            limits.view_height = frame.view().h;
+            faults = sdl::layout_faults(frame.drawn(), frame.view(), limits);
+            return true;
+        });
     };
 }
 

@@ -369,6 +369,7 @@ text_texture text_cache::render(const text_request& r, font_face primary) {
     out.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     out.width = surface->w;
     out.height = surface->h;
+    out.px = px;
     SDL_FreeSurface(surface);
     if (out.texture != nullptr) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
     return out;

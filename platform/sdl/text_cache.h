@@ -57,6 +57,7 @@ struct text_texture {
     SDL_Texture* texture = nullptr;   // null for a text with nothing to show
     int width = 0;
     int height = 0;
+    int px = 0;                       // the letters' size it was laid out at, in pixels
 };
 
 class text_cache {

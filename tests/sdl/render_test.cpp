@@ -1,5 +1,6 @@
 // Frames drawn by the software renderer: the letterbox, the engine's drawing order, fills, and
 // the text cache's promise not to render a text again while it does not change.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -263,6 +264,42 @@ TEST_F(render_fixture, with_rich_text_off_colour_tags_are_plain_characters) {
     look(red, left);
     EXPECT_EQ(red, 0);
     EXPECT_LT(left, tagged_left - 100);   // the tags' characters make the line far wider
+}
+
+// The layout checks over what a frame drew: two texts running into each other unless an opaque
+// panel between them hides the lower one, letters too small to read at the window's size, and a
+// picture half under a screen (one inside it, or a background as wide as the screen, is fine).
+TEST_F(render_fixture, layout_checks_find_overlapping_and_small_texts_and_pictures_under_a_screen) {
+    open(540, 960);
+    load(R"({"name": "world_thing", "pos": [0, 0], "scale": [2, 2], "components": [{"type": "sprite_renderer", "sprite": "white"}]},
+            {"name": "world_inside", "pos": [0, 2.5], "scale": [2, 2], "components": [{"type": "sprite_renderer", "sprite": "white"}]},
+            {"name": "canvas", "components": [{"type": "ui_canvas"}], "children": [
+              {"name": "backdrop", "size": [1080, 1920], "components": [{"type": "ui_image", "color": [0.1, 0.1, 0.1, 1]}]},
+              {"name": "under", "pos": [0, 800], "size": [600, 80], "components": [{"type": "ui_text", "text": "under", "font_size": 50}]},
+              {"name": "screen", "pos": [0, 500], "size": [1080, 1000], "components": [{"type": "ui_image", "color": [0, 0, 0.3, 1]}]},
+              {"name": "over", "pos": [0, 800], "size": [600, 80], "components": [{"type": "ui_text", "text": "over", "font_size": 50}]},
+              {"name": "left", "pos": [-100, 0], "size": [400, 80], "components": [{"type": "ui_text", "text": "112085", "font_size": 50}]},
+              {"name": "right", "pos": [-40, 10], "size": [400, 80], "components": [{"type": "ui_text", "text": "328", "font_size": 50}]},
+              {"name": "apart", "pos": [0, -120], "size": [400, 80], "components": [{"type": "ui_text", "text": "apart", "font_size": 50}]},
+              {"name": "tiny", "pos": [0, -400], "size": [400, 80], "components": [{"type": "ui_text", "text": "tiny", "font_size": 20}]},
+              {"name": "small_enough", "pos": [0, -500], "size": [400, 80], "components": [{"type": "ui_text", "text": "ok", "font_size": 24}]}]})");
+    const auto faults_at = [&](int w, int h) {
+        open(w, h);
+        draw();
+        layout_limits limits;
+        limits.view_height = frame->view().h;
+        return layout_faults(frame->drawn(), frame->view(), limits);
+    };
+    using ::testing::ElementsAre;
+    using ::testing::HasSubstr;
+    // 20 canvas units are 10 px at 540 x 960 and 20 px at 1080 x 1920: too small at both, as the
+    // limit grows with the view; 24 units are 12 px.
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+        SCOPED_TRACE(w);
+        EXPECT_THAT(faults_at(w, h), ElementsAre(HasSubstr("texts overlap: left '112085' / right '328'"),
+                                                 HasSubstr("text too small: tiny 'tiny' at 10 px"),
+                                                 HasSubstr("sticks out from under screen: world_thing")));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+#include "platform/sdl/layout_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+namespace grim::sdl {
+
+namespace {
+
+struct span {
+    float w = 0, h = 0;
+};
+
+span overlap(const SDL_FRect& a, const SDL_FRect& b) {
+    const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    const float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return {std::max(w, 0.0f), std::max(h, 0.0f)};
+}
+
+bool inside(const SDL_FRect& in, const SDL_FRect& out, float slack) {
+    return in.x >= out.x - slack && in.y >= out.y - slack && in.x + in.w <= out.x + out.w + slack &&
+           in.y + in.h <= out.y + out.h + slack;
+}
+
+float per_view(const layout_limits& l) { return l.view_height > 0 ? l.view_height / 960.0f : 1.0f; }
+
+std::string name_of(const drawn_item& d) {
+    std::string s = d.what->object().name();
+    if (d.kind == draw_kind::text) {
+        std::string t = static_cast<const ui_text*>(d.what)->text;
+        if (t.size() > 40) t = t.substr(0, 40) + "...";
+        s += " '" + t + "'";
+    }
+    return s;
+}
+
+// An opaque image drawn between `from` and `to` (exclusive) that hides all of `part`.
+bool hidden_between(const std::vector<drawn_item>& drawn, std::size_t from, std::size_t to, const SDL_FRect& part) {
+    for (std::size_t k = from + 1; k < to; ++k) {
+        const drawn_item& c = drawn[k];
+        if ((c.kind == draw_kind::image || c.kind == draw_kind::sprite) && c.opaque && c.alpha >= 0.95f &&
+            inside(part, c.rect, 0.5f))
+            return true;
+    }
+    return false;
+}
+
+SDL_FRect common(const SDL_FRect& a, const SDL_FRect& b) {
+    const float x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+    return {x, y, std::min(a.x + a.w, b.x + b.w) - x, std::min(a.y + a.h, b.y + b.h) - y};
+}
+
+}  // namespace
+
+std::vector<std::string> overlapping_texts(const std::vector<drawn_item>& drawn, const layout_limits& limits) {
+    std::vector<std::string> out;
+    const float slack = limits.slack_px * per_view(limits);
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        if (drawn[i].kind != draw_kind::text) continue;
+        for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+            if (drawn[j].kind != draw_kind::text) continue;
+            const SDL_FRect& a = drawn[i].rect;
+            const SDL_FRect& b = drawn[j].rect;
+            const span o = overlap(a, b);
+            // Lines keep some air above and below their letters: nearly a third of the smaller
+            // box's height is shared before the letters themselves meet.
+            if (o.w <= slack || o.h <= 0.3f * std::min(a.h, b.h)) continue;
+            if (hidden_between(drawn, i, j, common(a, b))) continue;
+            out.push_back("texts overlap: " + name_of(drawn[i]) + " / " + name_of(drawn[j]));
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> small_texts(const std::vector<drawn_item>& drawn, const layout_limits& limits) {
+    std::vector<std::string> out;
+    const float smallest = limits.smallest_text_px * per_view(limits);
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const drawn_item& d = drawn[i];
+        if (d.kind != draw_kind::text || d.alpha < 0.2f || d.text_px + 0.01f >= smallest) continue;
+        if (hidden_between(drawn, i, drawn.size(), d.rect)) continue;
+        std::ostringstream line;
+        line << "text too small: " << name_of(d) << " at " << std::lround(d.text_px / per_view(limits)) << " px";
+        out.push_back(line.str());
+    }
+    return out;
+}
+
+std::vector<std::string> drawn_under_full_screens(const std::vector<drawn_item>& drawn, const SDL_FRect& view,
+                                                  const layout_limits& limits) {
+    std::vector<std::string> out;
+    const float slack = limits.slack_px * per_view(limits);
+    for (std::size_t s = 0; s < drawn.size(); ++s) {
+        const drawn_item& screen = drawn[s];
+        // A screen: an opaque image across the whole view's width and at least a third of its height.
+        if (screen.kind != draw_kind::image || !screen.opaque || screen.alpha < 0.95f) continue;
+        if (screen.rect.x > view.x + slack || screen.rect.x + screen.rect.w < view.x + view.w - slack ||
+            screen.rect.h < view.h / 3)
+            continue;
+        for (std::size_t i = 0; i < s; ++i) {
+            const drawn_item& d = drawn[i];
+            if (d.kind == draw_kind::button || d.alpha < 0.05f) continue;
+            // Backgrounds as wide as the screen may run on beyond it.
+            if (d.rect.w >= screen.rect.w - slack) continue;
+            const span o = overlap(d.rect, screen.rect);
+            if (o.w <= slack || o.h <= slack || inside(d.rect, screen.rect, slack)) continue;
+            out.push_back("sticks out from under " + screen.what->object().name() + ": " + name_of(d));
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> layout_faults(const std::vector<drawn_item>& drawn, const SDL_FRect& view, const layout_limits& limits) {
+    std::vector<std::string> out = overlapping_texts(drawn, limits);
+    for (const std::vector<std::string>& more : {small_texts(drawn, limits), drawn_under_full_screens(drawn, view, limits)})
+        out.insert(out.end(), more.begin(), more.end());
+    return out;
+}
+
+}  // namespace grim::sdl

@@ -1,0 +1,38 @@
+#pragma once
+// Checks over what a frame drew, by position: texts whose boxes run into each other, texts drawn
+// too small to read, and pictures that stick out from under a screen drawn over them. The frame
+// renderer lists every item it drew (drawn_item); the screenshot tool and the render tests run
+// these checks over that list.
+#include <string>
+#include <vector>
+
+#include "platform/sdl/draw_list.h"
+#include "platform/sdl/sdl_include.h"
+
+namespace grim::sdl {
+
+struct drawn_item {
+    draw_kind kind;
+    const component* what;
+    SDL_FRect rect;       // window pixels, as drawn
+    float alpha = 1;      // the colour's alpha
+    bool opaque = false;  // an image or sprite whose picture hides what lies under it
+    float text_px = 0;    // a text's letters, in window pixels
+};
+
+struct layout_limits {
+    float smallest_text_px = 12;   // at a 540 x 960 view; scaled with the view's height
+    float view_height = 960;       // the view the frame was drawn in, in pixels
+    float slack_px = 2;            // edges that touch by this much do not count, at 540 x 960
+};
+
+// One line per fault, naming the objects: "texts overlap: a 'x' / b 'y'", "text too small: ...",
+// "sticks out from under screen_panel: ...".
+std::vector<std::string> overlapping_texts(const std::vector<drawn_item>& drawn, const layout_limits& limits);
+std::vector<std::string> small_texts(const std::vector<drawn_item>& drawn, const layout_limits& limits);
+std::vector<std::string> drawn_under_full_screens(const std::vector<drawn_item>& drawn, const SDL_FRect& view,
+                                                  const layout_limits& limits);
+// All three.
+std::vector<std::string> layout_faults(const std::vector<drawn_item>& drawn, const SDL_FRect& view, const layout_limits& limits);
+
+}  // namespace grim::sdl
