@@ -60,10 +60,11 @@ TEST(art_book, every_sprite_the_scenes_use_draws_as_a_picture_or_as_nothing_for_
     }
     if (!book->has_icons()) GTEST_SKIP() << "the icon set is not installed (scripts/icons.sh): every sprite was a generated shape";
     // With the set installed, the monsters, castles, stars, letters, currencies and pickups are
-    // all from the set (other sprites may be shapes until the table names icons for them).
+    // all from the set, as are the shop items, the artifacts and the info button (other sprites
+    // may be shapes until the table names icons for them).
     for (const std::string& name : generated) {
         for (const char* family : {"monster_thumb_", "castle_", "star_", "skill_icon_", "pickup_", "icon_gold", "icon_gem",
-                                   "icon_mana", "icon_scroll", "stage_thum_"})
+                                   "icon_mana", "icon_scroll", "stage_thum_", "shop_item_", "artifact_icon_", "btn_info"})
             EXPECT_FALSE(name.starts_with(family)) << name << " is a generated shape: the look table or the set lacks its icons";
     }
     for (const std::string& name : book->looks().sprites() | std::views::keys) {
