@@ -1,6 +1,7 @@
 #include "battle/damage_num_script.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "battle/castle_script.h"
 #include "battle/effect_manager.h"
@@ -20,6 +21,12 @@ constexpr float hold_seconds = 1.0f;
 constexpr float drift_rate = 5.0f;
 
 void set_scale(game_object& o, float s) { o.local_scale = {s, s, s}; }
+
+// A number's letters, in the set's units: about six tenths of the size wide each, and a line high.
+vec2 number_size(const ui_text& t) {
+    const float size = static_cast<float>(std::max(t.max_size, 1));
+    return {0.6f * size * static_cast<float>(std::max<std::size_t>(t.text.size(), 1)), 1.2f * size};
+}
 }  // namespace
 
 void damage_num_script::bind_fields(field_binder& b) {
@@ -112,6 +119,7 @@ routine damage_num_script::damage_ani_start(int num) {
         ran_y_pos[i] = y + 50;
         obj.local_position = {x, y, 0};
     }
+    place_clear_of_others(i, damage_pos_chk == 1);
     obj.set_active(true);
     set_scale(obj, scale_start);
 
@@ -130,6 +138,38 @@ routine damage_num_script::damage_ani_start(int num) {
     co_await wait_seconds(hold_seconds);
     if (superseded()) co_return;
     obj.set_active(false);
+}
+
+// Numbers that land together stand side by side or stack, so that each stays readable: the
+// number takes the first place, from its own, where its letters meet no other shown number's
+// (a row higher, or a width aside on the castle), and keeps its own when the field is full.
+void damage_num_script::place_clear_of_others(std::size_t i, bool may_move_aside) {
+    game_object& obj = *damage_num_obj[i];
+    const vec2 size = number_size(*damage_num_text[i]);
+    auto clear = [&](float x, float y) {
+        for (std::size_t j = 0; j < damage_num_obj.size(); ++j) {
+            if (j == i || !damage_num_obj[j]->active_self()) continue;
+            const vec2 other = number_size(*damage_num_text[j]);
+            if (std::abs(damage_num_obj[j]->local_position.x - x) < (size.x + other.x) * 0.5f &&
+                std::abs(ran_y_pos[j] - y) < (size.y + other.y) * 0.5f)
+                return false;
+        }
+        return true;
+    };
+    constexpr int rows = 6;
+    constexpr float widest_aside = 220;   // the castle's width on either side, in the set's units
+    const float x0 = obj.local_position.x, y0 = ran_y_pos[i];
+    for (int row = 0; row < rows; ++row) {
+        const float y = y0 + static_cast<float>(row) * size.y;
+        for (int step = 0; step <= (may_move_aside ? 4 : 0); ++step) {
+            const float aside = static_cast<float>((step + 1) / 2) * size.x * (step % 2 == 1 ? 1.0f : -1.0f);
+            const float x = std::clamp(x0 + aside, -widest_aside, widest_aside);
+            if (!clear(x, y)) continue;
+            obj.local_position.x = x;
+            ran_y_pos[i] = y;
+            return;
+        }
+    }
 }
 
 void damage_num_script::damage_num_all_hide() {

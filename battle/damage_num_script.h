@@ -93,6 +93,7 @@ private:
     routine skill_num_pop(game_object& obj);
     void skill_num_drift(float t);
     void show_hit(int side, const std::string& text);
+    void place_clear_of_others(std::size_t i, bool may_move_aside);
     // Bumped each time a number takes the slot; an older animation of the slot then stands back.
     std::array<std::uint32_t, pool_size> slot_use_{};
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "battle/damage_num_script.h"
@@ -51,6 +52,33 @@ TEST(damage_numbers, take_the_lowest_free_of_twelve_slots_and_drop_a_thirteenth)
     w.nums().damage_start("14");
     EXPECT_TRUE(w.slot(1).active_self());
     EXPECT_EQ(w.text(1).text, "14");
+}
+
+// Hits that land together at stage 30: each number stands clear of the others' letters, side by
+// side or a row higher, rather than merging into one long string; the duel's numbers keep to their side.
+TEST(damage_numbers, numbers_that_land_together_stand_apart) {
+    numbers_world w;
+    gm::game_state = "main";
+    for (int i = 0; i < 10; ++i) w.nums().damage_start(i % 2 == 0 ? "2286M" : "791.3M");
+    ASSERT_EQ(w.shown(), 10);
+    for (int a = 1; a <= 10; ++a) {
+        EXPECT_LE(std::abs(w.slot(a).local_position.x), 220.0f) << a << " stays over the castle";
+        for (int b = a + 1; b <= 10; ++b) {
+            // Digits at size 23 are a little over half as wide as high.
+            const float widths = static_cast<float>(w.text(a).text.size() + w.text(b).text.size()) * 0.5f * 0.55f * 23;
+            const bool side_by_side = std::abs(w.slot(a).local_position.x - w.slot(b).local_position.x) >= widths;
+            const bool stacked = std::abs(w.target(a) - w.target(b)) >= 23;
+            EXPECT_TRUE(side_by_side || stacked) << a << " and " << b << " would run into each other";
+        }
+    }
+    w.nums().damage_num_all_hide();
+    gm::game_state = "pvp";
+    for (int i = 0; i < 3; ++i) w.nums().damage_start_player_1("1234");
+    for (int a = 1; a <= 3; ++a) {
+        EXPECT_GE(w.slot(a).local_position.x, 120);
+        EXPECT_LE(w.slot(a).local_position.x, 220);
+        for (int b = a + 1; b <= 3; ++b) EXPECT_GE(std::abs(w.target(a) - w.target(b)), 23) << a << " / " << b;
+    }
 }
 
 struct look_case {
