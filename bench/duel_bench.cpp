@@ -64,6 +64,7 @@ struct opponent final : grim::room_listener {
     void OnRoomSetupProgress(float) override {}
     void OnRoomConnected(bool success) override { matched = success; }
     void OnLeftRoom() override { matched = false; }
+    void OnRoomLinkLost() override { matched = false; }
     void OnPeersConnected(const std::vector<std::string>&) override {}
     void OnPeersDisconnected(const std::vector<std::string>&) override {}
     void OnRealTimeMessageReceived(bool, const std::string&, std::span<const std::uint8_t> data) override {

@@ -66,6 +66,15 @@ void loopback_room::vanish() {
     room_generation_ = mailbox_.next_generation();
 }
 
+void loopback_room::cut() {
+    std::lock_guard lock(hub_.mutex_);
+    const bool in_room = peer_ != nullptr;
+    part_locked();
+    in_search_ = false;
+    room_generation_ = mailbox_.next_generation();
+    if (in_room) mailbox_.link_lost(room_generation_);
+}
+
 bool loopback_room::send(std::span<const std::uint8_t> data) {
     if (data.size() > room_message_limit) return false;
     std::lock_guard lock(hub_.mutex_);

@@ -41,6 +41,11 @@ public:
     // The game falls silent without leaving, as a dropped network would: the opponent hears of
     // the departure (at once, where the network room waits out the silence); this side hears nothing.
     void vanish();
+    // The game's own link breaks: this side hears that its link is lost, and the opponent, as
+    // after vanish, hears of the departure.
+    void cut();
+    // Messages this side's mailbox dropped for a full queue.
+    std::uint64_t mailbox_dropped() const { return mailbox_.dropped(); }
 
 private:
     // With the hub locked: out of the waiting place or the room, the opponent told.

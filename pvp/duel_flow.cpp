@@ -101,6 +101,7 @@ void pvp_script::bind_fields(field_binder& b) {
     b.object(GRIM_FIELD(battle_start_btn));
     b.object(GRIM_FIELD(battle_start_btn_no));
     b.object(GRIM_FIELD(pvp_no_server_obj));
+    b.object(GRIM_FIELD(pvp_link_lost_obj));
     b.object(GRIM_FIELD(pvp_first_set_obj));
     b.component_ref(GRIM_FIELD(battle_point_text));
     b.object(GRIM_FIELD(battle_point_ad_obj));
@@ -223,6 +224,7 @@ void pvp_script::pvp_start_btn_click() {
     pvp_ready_bool = false;
     show(pvp_start_btn, false);
     show(pvp_no_server_obj, false);
+    show(pvp_link_lost_obj, false);
     pvp_start_bool = false;
     start_routine(dot_pvp_wait_corou(), "dot_pvp_wait_corou");
     eng().games().sign_in([](sign_in_result) {});
@@ -320,6 +322,7 @@ void pvp_script::OnRoomConnected(bool success) {
     if (!success) {
         // No room: the search is over, and the start button comes back saying why.
         back_to_idle();
+        show(pvp_link_lost_obj, false);
         show(pvp_no_server_obj, true);
         return;
     }
@@ -358,6 +361,22 @@ void pvp_script::OnPeersDisconnected(const std::vector<std::string>& ids) {
 void pvp_script::OnLeftRoom() {
     if (phase == duel_phase::closed) return;
     back_to_idle();
+}
+
+// The game's own link to the room broke: the opponent's silence that follows is the link's, not
+// the opponent's, so there is no result and no award (a battle point spent at the race's start
+// stays spent), and the start button comes back saying the connection was lost. A result already
+// out keeps its pop-up and award.
+void pvp_script::OnRoomLinkLost() {
+    if (phase == duel_phase::closed || phase == duel_phase::idle) return;
+    if (phase == duel_phase::result) {
+        eng().log().line("duel: the connection to the duel server was lost after the result");
+        return;
+    }
+    eng().log().line("duel: the connection to the duel server was lost; the duel ends without a result");
+    back_to_idle();
+    show(pvp_no_server_obj, false);
+    show(pvp_link_lost_obj, true);
 }
 
 // The matching screen's close button gives up the search.

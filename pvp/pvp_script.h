@@ -114,6 +114,7 @@ public:
     game_object* battle_start_btn = nullptr;
     game_object* battle_start_btn_no = nullptr;
     game_object* pvp_no_server_obj = nullptr;    // under the start button after a failed search
+    game_object* pvp_link_lost_obj = nullptr;    // in its place after the own link to the room broke
     game_object* pvp_first_set_obj = nullptr;
     ui_text* battle_point_text = nullptr;
     game_object* battle_point_ad_obj = nullptr;
@@ -172,6 +173,7 @@ public:
     void OnRoomSetupProgress(float progress) override;
     void OnRoomConnected(bool success) override;
     void OnLeftRoom() override;
+    void OnRoomLinkLost() override;
     void OnPeersConnected(const std::vector<std::string>& participant_ids) override;
     void OnPeersDisconnected(const std::vector<std::string>& participant_ids) override;
     void OnRealTimeMessageReceived(bool is_reliable, const std::string& sender_id,

@@ -100,6 +100,48 @@ TEST(loopback_room, a_game_that_vanishes_or_forgets_its_listener_is_reported_gon
     }
 }
 
+TEST(loopback_room, a_flood_between_two_frames_is_bounded_and_a_departure_still_gets_through) {
+    two_games g;
+    g.pair();
+    const std::string a_id = g.a.self_id();
+    // More short messages than the queue takes, then long ones past its bytes, then the departure.
+    const std::size_t count_limit = room_mailbox::message_limit;
+    int refused = 0;
+    for (std::size_t i = 0; i < count_limit + 1000; ++i) refused += g.a.send(bytes_of("player_2_act:1")) ? 0 : 1;
+    EXPECT_EQ(refused, 1000);
+    g.deliver();
+    EXPECT_EQ(g.rb.messages.size(), count_limit);
+    EXPECT_EQ(g.rb.log_sink.lines().size(), 1u) << "one line for the whole flood";
+    EXPECT_TRUE(g.rb.log_sink.contains("1000 messages dropped"));
+
+    g.rb.messages.clear();
+    const std::vector<std::uint8_t> long_one(room_message_limit, 'x');
+    for (int i = 0; i < 200; ++i) g.a.send(long_one);
+    g.b.send(bytes_of("the other way"));
+    g.a.leave();
+    g.deliver();
+    EXPECT_EQ(g.rb.messages.size(), room_mailbox::message_bytes_limit / room_message_limit) << "as many as its bytes take";
+    EXPECT_TRUE(g.rb.has("peers- " + a_id)) << "a flood never crowds out a departure";
+    EXPECT_EQ(g.rb.log_sink.lines().size(), 1u) << "at most one line a second";
+    EXPECT_EQ(g.b.mailbox_dropped(), 1000u + 200u - room_mailbox::message_bytes_limit / room_message_limit);
+}
+
+TEST(loopback_room, a_cut_link_tells_its_own_side_and_the_opponent_hears_of_the_departure) {
+    two_games g;
+    g.pair();
+    const std::string a_id = g.a.self_id();
+    g.a.cut();
+    g.b.send(bytes_of("hello?"));
+    g.deliver();
+    EXPECT_EQ(g.ra.events().back(), "link lost");
+    EXPECT_FALSE(g.ra.has("message hello?"));
+    EXPECT_TRUE(g.rb.has("peers- " + a_id));
+    EXPECT_FALSE(g.rb.has("link lost"));
+    g.a.cut();
+    g.deliver();
+    EXPECT_EQ(g.ra.count("link lost"), 1) << "outside a room there is no link to lose";
+}
+
 TEST(loopback_room, an_offline_hub_fails_every_search_with_a_log_line) {
     two_games g;
     g.hub.set_online(false);
@@ -118,6 +160,7 @@ struct room_probe final : component, room_listener {
     void OnRoomSetupProgress(float) override { note("progress"); }
     void OnRoomConnected(bool ok) override { note(ok ? "connected" : "failed"); }
     void OnLeftRoom() override { note("left"); }
+    void OnRoomLinkLost() override { note("link lost"); }
     void OnPeersConnected(const std::vector<std::string>&) override { note("peers+"); }
     void OnPeersDisconnected(const std::vector<std::string>&) override { note("peers-"); }
     void OnRealTimeMessageReceived(bool, const std::string&, std::span<const std::uint8_t>) override {

@@ -126,6 +126,32 @@ TEST(duel_flow, a_disconnection_mid_race_wins_once_and_the_countdowns_end_adds_n
     EXPECT_EQ(stored(w, "PVP_WIN"), 1);
 }
 
+TEST(duel_flow, losing_the_own_link_mid_race_ends_the_duel_without_a_result_and_says_so) {
+    duel_world w;
+    w.to_race();
+    w.run(10);
+    const std::string own_id = w.game_room.self_id();
+    w.game_room.cut();
+    w.run(0.1);
+    EXPECT_EQ(w.pvp->phase, duel_phase::idle);
+    EXPECT_FALSE(w.active("win_dis_pop")) << "the silence that follows is the own link's";
+    EXPECT_TRUE(w.active("pvp_link_lost_obj"));
+    EXPECT_EQ(w.text("pvp_link_lost_obj"), "The connection to the duel server was lost");
+    EXPECT_FALSE(w.active("pvp_no_server_obj"));
+    EXPECT_EQ(w.log_count("connection to the duel server was lost"), 1);
+    w.run(25);
+    EXPECT_EQ(w.pvp->phase, duel_phase::idle) << "no countdown goes on to a result";
+    EXPECT_EQ(gm::gem_total, 0);
+    EXPECT_EQ(stored(w, "PVP_WIN"), 0);
+    EXPECT_EQ(stored(w, "BATTLE_POINT"), 4) << "the point stays spent";
+    w.opponent.deliver(w.heard.log);
+    EXPECT_EQ(w.heard.events().back(), "peers- " + own_id) << "the opponent, still connected, hears of the departure";
+
+    // The next search starts clean: the note goes with the start button.
+    w.press_start();
+    EXPECT_FALSE(w.active("pvp_link_lost_obj"));
+}
+
 TEST(duel_flow, leaving_mid_race_gives_nothing_stops_the_countdown_and_leaves_the_room) {
     duel_world w;
     w.hub().menu_click("main");
@@ -162,7 +188,7 @@ TEST(duel_flow, leaving_mid_race_gives_nothing_stops_the_countdown_and_leaves_th
 
 // ---- The room's reports in each phase ----
 
-enum class report { progress, connected, failed, left, gone_empty, gone_opponent };
+enum class report { progress, connected, failed, left, gone_empty, gone_opponent, link_lost };
 struct report_case {
     const char* what;
     duel_phase from;
@@ -182,6 +208,9 @@ const report_case report_cases[] = {
     {"the_opponent_gone_in_the_intro_ends_the_match", duel_phase::intro, report::gone_opponent, duel_phase::idle},
     {"left_in_the_intro", duel_phase::intro, report::left, duel_phase::idle},
     {"left_in_the_race", duel_phase::race, report::left, duel_phase::idle},
+    {"the_own_link_lost_in_the_intro", duel_phase::intro, report::link_lost, duel_phase::idle},
+    {"the_own_link_lost_in_the_race", duel_phase::race, report::link_lost, duel_phase::idle},
+    {"the_own_link_lost_after_the_result_keeps_it", duel_phase::result, report::link_lost, duel_phase::result},
 };
 struct room_reports : ::testing::TestWithParam<report_case> {};
 
@@ -190,8 +219,9 @@ TEST_P(room_reports, move_the_duel_only_where_they_fit) {
     duel_world w;
     if (c.from != duel_phase::idle) w.pvp->pvp_start_btn_click();
     if (c.from != duel_phase::idle && c.from != duel_phase::waiting) w.g.host->frame();   // the room's first report
-    if (c.from == duel_phase::intro || c.from == duel_phase::race) w.match();
+    if (c.from == duel_phase::intro || c.from == duel_phase::race || c.from == duel_phase::result) w.match();
     if (c.from == duel_phase::race) w.run(6.05);
+    if (c.from == duel_phase::result) w.run(6.05 + 31.6);
     ASSERT_EQ(w.pvp->phase, c.from);
     const bool in_intro = c.from == duel_phase::intro;
     const std::size_t routines = w.g.eng().routines().count_owned_by(w.pvp);
@@ -202,11 +232,15 @@ TEST_P(room_reports, move_the_duel_only_where_they_fit) {
     case report::left: w.pvp->OnLeftRoom(); break;
     case report::gone_empty: w.pvp->OnPeersDisconnected({}); break;
     case report::gone_opponent: w.pvp->OnPeersDisconnected({w.opponent_id()}); break;
+    case report::link_lost: w.pvp->OnRoomLinkLost(); break;
     }
     EXPECT_EQ(w.pvp->phase, c.to);
     if (c.to == c.from) {
         EXPECT_LE(w.g.eng().routines().count_owned_by(w.pvp), routines) << "no routine started twice";
         EXPECT_FALSE(w.active("win_dis_pop"));
+        if (c.from == duel_phase::result) {
+            EXPECT_TRUE(w.active("win_pop")) << "the result keeps its pop-up";
+        }
     }
     if (c.to == duel_phase::idle && c.from != duel_phase::idle) {
         EXPECT_TRUE(w.active("pvp_start_btn"));
@@ -221,6 +255,7 @@ TEST_P(room_reports, move_the_duel_only_where_they_fit) {
         EXPECT_EQ(gm::battle_point, in_intro ? 5 : gm::battle_point);
     }
     EXPECT_EQ(w.active("pvp_no_server_obj"), c.sent == report::failed && c.to == duel_phase::idle);
+    EXPECT_EQ(w.active("pvp_link_lost_obj"), c.sent == report::link_lost && c.to == duel_phase::idle);
 }
 INSTANTIATE_TEST_SUITE_P(cases, room_reports, ::testing::ValuesIn(report_cases),
                          testing::named_by_what{});

@@ -22,6 +22,7 @@ struct room_recorder final : room_listener {
     void OnRoomSetupProgress(float) override { note("progress"); }
     void OnRoomConnected(bool success) override { note(success ? "connected 1" : "connected 0"); }
     void OnLeftRoom() override { note("left"); }
+    void OnRoomLinkLost() override { note("link lost"); }
     void OnPeersConnected(const std::vector<std::string>& ids) override { note("peers+ " + join(ids)); }
     void OnPeersDisconnected(const std::vector<std::string>& ids) override { note("peers- " + join(ids)); }
     void OnRealTimeMessageReceived(bool, const std::string&, std::span<const std::uint8_t> data) override {
