@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/nats/room_seal.h"
 
 namespace grim {
 namespace {
@@ -19,12 +20,25 @@ namespace {
 using clock_type = std::chrono::steady_clock;
 constexpr const char* waiting_key = "waiting";
 constexpr std::size_t id_length = 32;   // 128 bits in hex
-constexpr std::size_t sequence_bytes = 8;
+constexpr std::size_t key_length = 64;  // a public key in hex
 
-// Message kinds on a room subject: the first byte.
-constexpr std::uint8_t kind_message = 'M';     // then the sequence number (8 bytes, big-endian) and the bytes
+// Message kinds on a room subject, each sealed with its sequence number (room_seal.h).
+constexpr std::uint8_t kind_message = 'M';
 constexpr std::uint8_t kind_heartbeat = 'H';
 constexpr std::uint8_t kind_leave = 'L';
+
+// The bounds of what an opponent, or anyone on the server, can make the game hold. The client
+// library keeps at most this much of the room's subject waiting for its callback and drops the
+// rest; a real race sends a few hundred messages a second, so the opponent's messages are taken
+// at most at opponent_rate a second (in bursts of as many); the ones that come before the match is
+// reported wait in a short queue of their own. With the mailbox (room.h), the room never holds
+// much more than 4 MiB + 16,384 x ~120 bytes in the library, 256 KiB early and 7.5 MiB in the
+// mailbox: some 14 MiB whatever arrives.
+constexpr int pending_messages_limit = 16 * 1024;
+constexpr int pending_bytes_limit = 4 * 1024 * 1024;
+constexpr double opponent_rate = 50000;
+constexpr std::size_t early_limit = 64;
+constexpr std::size_t early_bytes_limit = 256 * 1024;
 
 std::string random_id() {
     std::random_device device;   // the system's unpredictable source
@@ -43,6 +57,34 @@ bool is_id(std::string_view s) {
     for (char c : s)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     return true;
+}
+
+// A waiting player's ticket: its id and the public key of its search, "<id> <key>".
+struct ticket {
+    std::string id;
+    room_key key{};
+};
+std::optional<ticket> read_ticket(std::string_view text) {
+    if (text.size() != id_length + 1 + key_length || text[id_length] != ' ') return std::nullopt;
+    const auto key = room_key_from_hex(text.substr(id_length + 1));
+    if (!is_id(text.substr(0, id_length)) || !key) return std::nullopt;
+    return ticket{std::string(text.substr(0, id_length)), *key};
+}
+
+// An invitation: "invite <inviter's id> <room> <inviter's key>".
+struct invitation {
+    std::string from, room;
+    room_key key{};
+};
+std::optional<invitation> read_invitation(std::string_view text) {
+    constexpr std::string_view word = "invite ";
+    if (text.size() != word.size() + 2 * (id_length + 1) + key_length || !text.starts_with(word)) return std::nullopt;
+    text.remove_prefix(word.size());
+    if (text[id_length] != ' ' || text[2 * id_length + 1] != ' ') return std::nullopt;
+    const std::string_view from = text.substr(0, id_length), room = text.substr(id_length + 1, id_length);
+    const auto key = room_key_from_hex(text.substr(2 * (id_length + 1)));
+    if (!is_id(from) || !is_id(room) || !key) return std::nullopt;
+    return invitation{std::string(from), std::string(room), *key};
 }
 
 std::string status_text(natsStatus s) {
@@ -160,42 +202,79 @@ std::optional<std::string> nats_address_problem(std::string_view address) {
 // What the library's threads touch of one room. Each subscription holds a share of it, given
 // back when the library says the subscription's last callback has returned.
 struct room_link {
+    room_link(std::shared_ptr<room_mailbox> m, std::uint64_t g, std::string peer, room_seal s)
+        : mailbox(std::move(m)), generation(g), peer_id(std::move(peer)), seal(s) {}
+
     std::shared_ptr<room_mailbox> mailbox;
-    std::uint64_t generation = 0;
-    std::string peer_id;
+    const std::uint64_t generation;
+    const std::string peer_id;
+    const room_seal seal;
     std::atomic<clock_type::rep> last_heard{0};
     std::atomic<bool> peer_gone{false};
+    std::atomic<bool> at_top{false};   // the opponent's numbers are used up: the room must end
+    // What was dropped, counted here and told by the room's thread once a second at most.
+    std::atomic<std::uint64_t> unverified{0}, over_rate{0}, lost{0}, too_long{0};
 
     std::mutex mutex;                  // the fields below
     bool open = false;                 // the game has heard of the match: messages go through
-    std::uint64_t expected = 1;        // the next sequence number from the opponent
+    room_sequence sequence;            // the opponent's numbers
     std::vector<std::vector<std::uint8_t>> early;   // messages that came before the match was reported
+    std::size_t early_bytes = 0;
+    double tokens = opponent_rate;     // the opponent's messages that may come now
+    clock_type::time_point tokens_at = clock_type::now();
 
     void heard() { last_heard = clock_type::now().time_since_epoch().count(); }
 
-    void on_message(const std::uint8_t* data, std::size_t size) {
-        if (size == 0) return;
-        heard();
-        if (data[0] == kind_leave) {
-            if (!peer_gone.exchange(true)) mailbox->peers(generation, false, peer_id);
+    bool take_token() {
+        const auto t = clock_type::now();
+        tokens = std::min(opponent_rate, tokens + opponent_rate * std::chrono::duration<double>(t - tokens_at).count());
+        tokens_at = t;
+        if (tokens < 1) return false;
+        tokens -= 1;
+        return true;
+    }
+
+    // One message from the room's subject. Only what the opponent sealed for this room counts,
+    // and is weighed against the sequence; anything else (another client's, another room's, an
+    // altered one) is dropped before it can move the count or keep a silent opponent alive.
+    void on_message(std::span<const std::uint8_t> data) {
+        const auto m = seal.open(data);
+        if (!m) {
+            ++unverified;
             return;
         }
-        if (data[0] != kind_message || size < 1 + sequence_bytes || peer_gone) return;
-        std::uint64_t seq = 0;
-        for (std::size_t i = 0; i < sequence_bytes; ++i) seq = (seq << 8) | data[1 + i];
-        const std::span<const std::uint8_t> bytes(data + 1 + sequence_bytes, size - 1 - sequence_bytes);
         std::lock_guard lock(mutex);
-        if (seq < expected) return;   // already had it
-        if (seq > expected)
-            mailbox->log(generation, "duel room: " + std::to_string(seq - expected) +
-                                         " messages of the opponent were lost on the way");
-        expected = seq + 1;
-        if (bytes.size() > room_message_limit) {
-            mailbox->log(generation, "duel room: an over-long message of the opponent was dropped");
+        const room_sequence::verdict v = sequence.receive(m->sequence);
+        if (v.at_top) {
+            at_top = true;
             return;
         }
-        if (!open) early.emplace_back(bytes.begin(), bytes.end());
-        else mailbox->message(generation, peer_id, bytes);
+        if (!v.take) return;   // already had it
+        lost += v.lost;
+        heard();
+        if (peer_gone) return;
+        if (m->kind == kind_leave) {
+            peer_gone = true;
+            mailbox->peers(generation, false, peer_id);
+            return;
+        }
+        if (m->kind != kind_message) return;   // a heartbeat: heard, nothing more
+        if (m->bytes.size() > room_message_limit) {
+            ++too_long;
+            return;
+        }
+        if (!take_token()) {
+            ++over_rate;
+            return;
+        }
+        if (open) {
+            mailbox->message(generation, peer_id, m->bytes);   // a full mailbox counts its own drops
+        } else if (early.size() < early_limit && early_bytes + m->bytes.size() <= early_bytes_limit) {
+            early.emplace_back(m->bytes.begin(), m->bytes.end());
+            early_bytes += m->bytes.size();
+        } else {
+            ++over_rate;
+        }
     }
 
     void open_up() {
@@ -203,19 +282,37 @@ struct room_link {
         open = true;
         for (const auto& m : early) mailbox->message(generation, peer_id, m);
         early.clear();
+        early_bytes = 0;
     }
+};
+
+// What the library tells of the connection, on its own thread: each break of the link counts.
+// The library owns one share per connection, given back in its closed callback, its last.
+struct link_watch {
+    std::atomic<std::uint64_t> breaks{0};
 };
 
 namespace {
 
 void on_room_message(natsConnection*, natsSubscription*, natsMsg* msg, void* closure) {
     auto& link = *static_cast<std::shared_ptr<room_link>*>(closure);
-    link->on_message(reinterpret_cast<const std::uint8_t*>(natsMsg_GetData(msg)),
-                     static_cast<std::size_t>(natsMsg_GetDataLength(msg)));
+    link->on_message({reinterpret_cast<const std::uint8_t*>(natsMsg_GetData(msg)),
+                      static_cast<std::size_t>(natsMsg_GetDataLength(msg))});
     natsMsg_Destroy(msg);
 }
 
 void on_room_complete(void* closure) { delete static_cast<std::shared_ptr<room_link>*>(closure); }
+
+void on_link_broken(natsConnection*, void* closure) { ++(*static_cast<std::shared_ptr<link_watch>*>(closure))->breaks; }
+
+void on_link_closed(natsConnection* nc, void* closure) {
+    on_link_broken(nc, closure);
+    delete static_cast<std::shared_ptr<link_watch>*>(closure);
+}
+
+// A slow-consumer report of a subscription past its pending limits: the drops are counted by
+// the library and told by the room's thread; the report itself needs nothing more.
+void on_async_error(natsConnection*, natsSubscription*, natsStatus, void*) {}
 
 }  // namespace
 
@@ -229,6 +326,9 @@ struct nats_room::impl {
     natsConnection* conn = nullptr;
     jsCtx* js = nullptr;
     kvStore* kv = nullptr;
+    std::shared_ptr<link_watch> watch;
+    clock_type::time_point drops_told_at{};
+    std::uint64_t pending_dropped_told = 0;
 
     // The game's thread only.
     room_listener* listener = nullptr;
@@ -246,7 +346,10 @@ struct nats_room::impl {
     std::shared_ptr<room_link> link;
     natsSubscription* room_sub = nullptr;
     std::string out_subject;
-    std::uint64_t send_seq = 0;
+    std::optional<room_seal> seal;          // the room's keys
+    room_sequence send_sequence;            // the own numbers
+    bool send_at_top = false;               // the own numbers are used up: the room must end
+    std::uint64_t breaks_at_match = 0;      // the link's breaks counted when the room was made
     clock_type::time_point next_heartbeat{};
 
     void start_worker() {
@@ -258,9 +361,17 @@ struct nats_room::impl {
         return !stop && generation == g;
     }
 
-    void publish_locked(std::uint8_t kind) {
-        if (conn != nullptr && !out_subject.empty())
-            natsConnection_Publish(conn, out_subject.c_str(), &kind, 1);
+    // Seals and sends one message of the room; false when it cannot go.
+    bool publish_locked(std::uint8_t kind, std::span<const std::uint8_t> bytes = {}) {
+        if (conn == nullptr || out_subject.empty() || !seal) return false;
+        const auto seq = send_sequence.next_to_send(kind == kind_leave);
+        if (!seq) {
+            send_at_top = true;
+            return false;
+        }
+        seal->seal(kind, *seq, bytes, send_buffer);
+        return natsConnection_Publish(conn, out_subject.c_str(), send_buffer.data(),
+                                      static_cast<int>(send_buffer.size())) == NATS_OK;
     }
 
     // With the mutex held: out of the room (telling the opponent when `say_goodbye`) or the search.
@@ -273,9 +384,30 @@ struct nats_room::impl {
         }
         link.reset();
         out_subject.clear();
+        seal.reset();
+        send_at_top = false;
         now = phase::idle;
         self.clear();
         generation = mailbox->next_generation();
+    }
+
+    // With the mutex held: the own link broke in the room. The room is gone without a goodbye
+    // (nothing would carry it), and the game hears that the fault is its own link's; the
+    // connection is made afresh for the next search.
+    void link_lost_locked(const std::string& why) {
+        part_locked(false);
+        disconnect();
+        mailbox->log(generation, "duel room: the connection to the duel server was lost (" + why +
+                                     "): the duel ends without a result");
+        mailbox->link_lost(generation);
+    }
+
+    // With the mutex held: a side's sequence numbers are used up, so the room ends rather than
+    // count round to numbers already had.
+    void end_at_top_locked(const char* whose) {
+        part_locked(true);
+        mailbox->log(generation, std::string("duel room: ") + whose + " message numbers are used up: the room ends");
+        mailbox->left(generation);
     }
 
     void fail(std::uint64_t g, const std::string& why) {
@@ -292,6 +424,7 @@ struct nats_room::impl {
         kv = nullptr;
         js = nullptr;
         conn = nullptr;
+        watch.reset();
     }
 
     // Connects (or keeps the connection) and opens the matching bucket; the reason when it cannot.
@@ -314,6 +447,15 @@ struct nats_room::impl {
         if (s == NATS_OK) s = natsOptions_SetSendAsap(opts, true);   // a duel message goes out at once
         if (s == NATS_OK) s = natsOptions_SetMaxReconnect(opts, 5);
         if (s == NATS_OK) s = natsOptions_SetReconnectWait(opts, 500);
+        // A ping a second, and the link counts as broken after two unanswered: a link that
+        // silently stopped carrying shows within three seconds, before an opponent's silence would.
+        if (s == NATS_OK) s = natsOptions_SetPingInterval(opts, 1000);
+        if (s == NATS_OK) s = natsOptions_SetMaxPingsOut(opts, 2);
+        if (s == NATS_OK) s = natsOptions_SetErrorHandler(opts, on_async_error, nullptr);
+        auto made_watch = std::make_shared<link_watch>();
+        auto* watch_closure = new std::shared_ptr<link_watch>(made_watch);
+        if (s == NATS_OK) s = natsOptions_SetDisconnectedCB(opts, on_link_broken, watch_closure);
+        if (s == NATS_OK) s = natsOptions_SetClosedCB(opts, on_link_closed, watch_closure);
         if (s == NATS_OK && !settings.user.empty())
             s = natsOptions_SetUserInfo(opts, settings.user.c_str(), settings.password.c_str());
         if (s == NATS_OK && !settings.token.empty()) s = natsOptions_SetToken(opts, settings.token.c_str());
@@ -327,7 +469,9 @@ struct nats_room::impl {
         if (s == NATS_OK) s = natsConnection_Connect(&made, opts);
         natsOptions_Destroy(opts);
         if (s != NATS_OK) {
+            // A connection never made calls none of its callbacks: the share is still ours.
             if (made != nullptr) natsConnection_Destroy(made);
+            else delete watch_closure;
             return "cannot reach the duel server at " + settings.address + ": " + status_text(s);
         }
 
@@ -352,6 +496,7 @@ struct nats_room::impl {
         conn = made;
         js = made_js;
         kv = made_kv;
+        watch = made_watch;
         if (s != NATS_OK) {
             const std::string why = "the duel server at " + settings.address +
                                     " has no matching bucket (is JetStream on?): " + status_text(s);
@@ -382,16 +527,13 @@ struct nats_room::impl {
     }
 
     // Subscribes to the opponent's subject of `room`; the match is not reported yet.
-    bool join(std::uint64_t g, const std::string& room, const std::string& peer) {
-        auto made = std::make_shared<room_link>();
-        made->mailbox = mailbox;
-        made->generation = g;
-        made->peer_id = peer;
+    bool join(std::uint64_t g, const std::string& room, const std::string& peer, const room_seal& keys) {
+        auto made = std::make_shared<room_link>(mailbox, g, peer, keys);
         made->heard();
         auto* closure = new std::shared_ptr<room_link>(made);
         natsSubscription* sub = nullptr;
         natsStatus s = natsConnection_Subscribe(&sub, conn, room_subject(room, peer).c_str(), on_room_message, closure);
-        if (s == NATS_OK) s = natsSubscription_SetPendingLimits(sub, -1, -1);
+        if (s == NATS_OK) s = natsSubscription_SetPendingLimits(sub, pending_messages_limit, pending_bytes_limit);
         if (s == NATS_OK) s = natsSubscription_SetOnCompleteCB(sub, on_room_complete, closure);
         if (s != NATS_OK) {
             if (sub != nullptr) {
@@ -411,6 +553,9 @@ struct nats_room::impl {
         room_sub = sub;
         link = made;
         out_subject = room_subject(room, self);
+        seal = keys;
+        send_sequence = room_sequence();
+        pending_dropped_told = 0;
         return true;
     }
 
@@ -423,6 +568,7 @@ struct nats_room::impl {
         room_sub = nullptr;
         link.reset();
         out_subject.clear();
+        seal.reset();
     }
 
     // The match is made: the game hears of it, then the opponent's messages flow.
@@ -432,7 +578,7 @@ struct nats_room::impl {
             std::lock_guard lock(mutex);
             if (generation != g || link == nullptr) return;
             now = phase::in_room;
-            send_seq = 0;
+            breaks_at_match = watch != nullptr ? watch->breaks.load() : 0;
             next_heartbeat = clock_type::now();
             l = link;
         }
@@ -444,15 +590,17 @@ struct nats_room::impl {
         wake.notify_all();
     }
 
-    void withdraw_ticket(const std::string& ticket) {
+    void withdraw_ticket(const std::string& own) {
         const waiting_entry w = read_waiting();
         std::uint64_t rev = 0;
-        if (w.value && *w.value == ticket) kvStore_UpdateString(&rev, kv, waiting_key, "", w.revision);
+        if (w.value && *w.value == own) kvStore_UpdateString(&rev, kv, waiting_key, "", w.revision);
     }
 
     void run_seek(std::uint64_t g) {
         if (auto why = connect()) return fail(g, *why);
-        std::string me = random_id();
+        const std::string me = random_id();
+        const room_keys keys = room_keys::make();   // this search's; the ticket and the invitation carry the public half
+        const std::string own_ticket = me + " " + keys.public_hex();
         {
             std::lock_guard lock(mutex);
             if (generation != g) return;
@@ -483,10 +631,11 @@ struct nats_room::impl {
                     continue;
                 }
                 std::uint64_t rev = 0;
-                if (!w.value || w.value->empty() || *w.value == me) {
+                if (!w.value || w.value->empty() || *w.value == own_ticket) {
                     // Nobody waits: post the ticket, if nobody else posted one first.
-                    const natsStatus put = !w.value ? kvStore_CreateString(&rev, kv, waiting_key, me.c_str())
-                                                    : kvStore_UpdateString(&rev, kv, waiting_key, me.c_str(), w.revision);
+                    const natsStatus put =
+                        !w.value ? kvStore_CreateString(&rev, kv, waiting_key, own_ticket.c_str())
+                                 : kvStore_UpdateString(&rev, kv, waiting_key, own_ticket.c_str(), w.revision);
                     if (put == NATS_OK) {
                         posted = true;
                         mailbox->progress(g, 50);
@@ -495,7 +644,8 @@ struct nats_room::impl {
                     }
                     continue;
                 }
-                if (!is_id(*w.value)) {   // not a ticket of ours: clear it for everyone
+                const auto waiting = read_ticket(*w.value);
+                if (!waiting) {   // not a ticket of ours: clear it for everyone
                     if (kvStore_UpdateString(&rev, kv, waiting_key, "", w.revision) != NATS_OK) ++trouble;
                     continue;
                 }
@@ -504,15 +654,21 @@ struct nats_room::impl {
                     ++trouble;
                     continue;
                 }
-                const std::string peer = *w.value;
+                const std::string& peer = waiting->id;
                 const std::string room = random_id();
-                if (!join(g, room, peer)) continue;
-                const std::string invite = "invite " + me + " " + room;
+                const auto room_keys_made = room_seal::make(keys, waiting->key, true, room, me, peer);
+                if (!room_keys_made || !join(g, room, peer, *room_keys_made)) continue;
+                const std::string invite = "invite " + me + " " + room + " " + keys.public_hex();
                 natsMsg* reply = nullptr;
                 s = natsConnection_RequestString(&reply, conn, invite_subject(peer).c_str(), invite.c_str(),
                                                  settings.invite_timeout.count());
-                const bool accepted = s == NATS_OK && natsMsg_GetDataLength(reply) == 6 &&
-                                      std::string_view(natsMsg_GetData(reply), 6) == "accept";
+                // The answer must prove that its sender holds the ticket's key: anyone can
+                // answer on the server, only the ticket's owner can make this hash.
+                constexpr std::string_view word = "accept ";
+                const std::string_view answer =
+                    s == NATS_OK ? std::string_view(natsMsg_GetData(reply), static_cast<std::size_t>(natsMsg_GetDataLength(reply)))
+                                 : std::string_view();
+                const bool accepted = answer.starts_with(word) && room_keys_made->answer_holds(answer.substr(word.size()));
                 natsMsg_Destroy(reply);
                 if (accepted) return matched(g);
                 unjoin(g);   // the ticket's owner is gone: look again
@@ -523,37 +679,77 @@ struct nats_room::impl {
             s = natsSubscription_NextMsg(&msg, invites, 100);
             if (s == NATS_TIMEOUT) continue;
             if (s != NATS_OK) {
-                withdraw_ticket(me);
+                withdraw_ticket(own_ticket);
                 return fail(g, "lost the invitations: " + status_text(s));
             }
             const std::string_view text(natsMsg_GetData(msg), static_cast<std::size_t>(natsMsg_GetDataLength(msg)));
             const char* reply_to = natsMsg_GetReply(msg);
-            const bool sound = text.size() == 7 + 2 * id_length + 1 && text.starts_with("invite ") &&
-                               is_id(text.substr(7, id_length)) && text[7 + id_length] == ' ' &&
-                               is_id(text.substr(8 + id_length)) && reply_to != nullptr;
-            if (sound && join(g, std::string(text.substr(8 + id_length)), std::string(text.substr(7, id_length)))) {
-                natsConnection_PublishString(conn, reply_to, "accept");
+            const auto invite = read_invitation(text);
+            const auto room_keys_made =
+                invite ? room_seal::make(keys, invite->key, false, invite->room, me, invite->from) : std::nullopt;
+            if (room_keys_made && reply_to != nullptr && join(g, invite->room, invite->from, *room_keys_made)) {
+                natsConnection_PublishString(conn, reply_to, ("accept " + room_keys_made->answer_tag()).c_str());
                 natsMsg_Destroy(msg);
                 return matched(g);
             }
             natsMsg_Destroy(msg);
         }
-        if (posted) withdraw_ticket(me);   // left while waiting
+        if (posted) withdraw_ticket(own_ticket);   // left while waiting
+    }
+
+    // With the mutex held: what was dropped since the last line, told once a second at most.
+    void tell_drops_locked(room_link& l, clock_type::time_point t) {
+        if (t - drops_told_at < std::chrono::seconds(1)) return;
+        std::string told;
+        const auto part = [&](std::atomic<std::uint64_t>& count, const char* what) {
+            if (const std::uint64_t n = count.exchange(0)) told += (told.empty() ? "" : ", ") + std::to_string(n) + " " + what;
+        };
+        part(l.unverified, "that did not verify (not the opponent's, or not of this room)");
+        part(l.over_rate, "over the rate a race can send");
+        part(l.too_long, "over-long");
+        part(l.lost, "of the opponent lost on the way");
+        std::int64_t pending_dropped = 0;
+        if (room_sub != nullptr && natsSubscription_GetDropped(room_sub, &pending_dropped) == NATS_OK &&
+            static_cast<std::uint64_t>(pending_dropped) > pending_dropped_told) {
+            told += (told.empty() ? "" : ", ") + std::to_string(static_cast<std::uint64_t>(pending_dropped) - pending_dropped_told) +
+                    " dropped as the room's subject had too many waiting";
+            pending_dropped_told = static_cast<std::uint64_t>(pending_dropped);
+        }
+        if (told.empty()) return;
+        mailbox->log(generation, "duel room: messages dropped: " + told);
+        drops_told_at = t;
     }
 
     void tick() {
-        std::lock_guard lock(mutex);
+        std::unique_lock lock(mutex);
         if (now != phase::in_room || link == nullptr) return;
+        const std::shared_ptr<room_link> l = link;
+        const std::uint64_t g = generation;
+        if (watch == nullptr || watch->breaks != breaks_at_match || natsConnection_IsClosed(conn))
+            return link_lost_locked("the link broke");
+        if (l->at_top) return end_at_top_locked("the opponent's");
+        if (send_at_top) return end_at_top_locked("the own");
         const auto t = clock_type::now();
-        if (t >= next_heartbeat && !link->peer_gone) {
-            publish_locked(kind_heartbeat);
+        tell_drops_locked(*l, t);
+        if (t >= next_heartbeat && !l->peer_gone) {
+            if (!publish_locked(kind_heartbeat) && !send_at_top) return link_lost_locked("a heartbeat could not go out");
             next_heartbeat = t + settings.heartbeat;
         }
-        const auto heard = clock_type::time_point(clock_type::duration(link->last_heard.load()));
-        if (!link->peer_gone && t - heard > settings.silence && !link->peer_gone.exchange(true)) {
+        const auto heard = clock_type::time_point(clock_type::duration(l->last_heard.load()));
+        if (l->peer_gone || t - heard <= settings.silence) return;
+        // The opponent is silent. Before it is blamed, the own link must hold: a round trip to
+        // the server. Only a game still connected may say that its opponent is gone.
+        natsConnection* c = conn;
+        lock.unlock();
+        const natsStatus flushed = natsConnection_FlushTimeout(c, 1000);
+        lock.lock();
+        if (generation != g || now != phase::in_room) return;
+        if (flushed != NATS_OK || watch == nullptr || watch->breaks != breaks_at_match)
+            return link_lost_locked("the duel server did not answer: " + std::string(natsStatus_GetText(flushed)));
+        if (!l->peer_gone.exchange(true)) {
             mailbox->log(generation, "duel room: the opponent has not been heard of for " +
                                          std::to_string(settings.silence.count()) + " ms");
-            mailbox->peers(generation, false, link->peer_id);
+            mailbox->peers(generation, false, l->peer_id);
         }
     }
 
@@ -620,14 +816,12 @@ bool nats_room::send(std::span<const std::uint8_t> data) {
     std::lock_guard lock(impl_->mutex);
     impl& r = *impl_;
     if (r.now != impl::phase::in_room || r.link == nullptr || r.link->peer_gone || r.conn == nullptr) return false;
-    const std::uint64_t seq = ++r.send_seq;
-    r.send_buffer.resize(1 + sequence_bytes + data.size());
-    r.send_buffer[0] = kind_message;
-    for (std::size_t i = 0; i < sequence_bytes; ++i)
-        r.send_buffer[1 + i] = static_cast<std::uint8_t>(seq >> (8 * (sequence_bytes - 1 - i)));
-    std::copy(data.begin(), data.end(), r.send_buffer.begin() + 1 + sequence_bytes);
-    return natsConnection_Publish(r.conn, r.out_subject.c_str(), r.send_buffer.data(),
-                                  static_cast<int>(r.send_buffer.size())) == NATS_OK;
+    return r.publish_locked(kind_message, data);
+}
+
+void nats_room::skip_sequence_to(std::uint64_t next) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->send_sequence.set_next(next);
 }
 
 std::string nats_room::self_id() const {

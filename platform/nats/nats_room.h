@@ -9,9 +9,18 @@
 // invitation) is simply taken and dropped.
 //
 // The room: each side publishes on grimholt.duel.room.<room>.<own id> and listens on the
-// opponent's; room and player ids are 128 random bits, so nobody stumbles into a room. Every
-// message carries a sequence number (in order, none doubled); a heartbeat goes out every second
-// and a leave message on leaving, and an opponent silent for five seconds is reported gone.
+// opponent's; room and player ids are 128 random bits, so nobody stumbles into a room. Anyone on
+// the server may still listen and publish there, so every message is sealed (room_seal.h): each
+// search makes a key pair, the ticket ("<id> <public key>") and the invitation carry the public
+// halves, the invited side's answer proves it holds its key, and a message that does not open
+// with the room's keys is dropped before its sequence number is looked at. Every message carries
+// a sequence number (in order, none doubled, never wrapping: a room whose numbers are used up
+// ends); a heartbeat goes out every second and a leave message on leaving, and an opponent silent
+// for five seconds is reported gone, but only once a round trip to the server has shown that the
+// own link holds. When the own link breaks (the library's disconnected or closed callbacks, two
+// pings unanswered, a round trip that fails), the game hears OnRoomLinkLost instead. The client
+// library's queue of the room's subject, the rate of the opponent's messages and the mailbox are
+// all bounded (see nats_room.cpp), and what is dropped is counted and logged once a second at most.
 //
 // All network work runs on the room's own thread and the library's; the game's thread only
 // publishes (which does not wait) and takes the reports between frames.
@@ -64,6 +73,8 @@ public:
     // The game falls silent without leaving, as a crashed game would: no leave message, no more
     // heartbeats; the opponent finds out from the silence. For tests.
     void vanish();
+    // The own sequence count goes on from `next`, to try the top of the count. For tests.
+    void skip_sequence_to(std::uint64_t next);
 
 private:
     struct impl;

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 #include <nats/nats.h>
 
+#include <limits>
 #include <memory>
+#include <mutex>
 
 #include "platform/nats/nats_room.h"
 #include "tests/support/case_names.h"
 #include "tests/support/nats_server.h"
+#include "tests/support/room_eavesdropper.h"
 #include "tests/support/room_recorder.h"
+#include "tests/support/tcp_proxy.h"
 
 namespace grim {
 namespace {
@@ -248,6 +252,99 @@ TEST(nats_room, speaks_tls_to_a_server_whose_certificate_the_settings_trust) {
         EXPECT_TRUE(pump_until({plain.side()}, [&] { return plain.heard.has("connected 0"); }));
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST(nats_room, a_third_client_on_the_room_subjects_can_neither_forge_nor_replay_nor_end_the_room) {
+    nats_server server;
+    NEED_SERVER(server);
+    testing::room_eavesdropper third(server.address());
+    ASSERT_TRUE(third.listening());
+    player a(quick(server.address())), b(quick(server.address()));
+    a.room->seek(a.heard);
+    b.room->seek(b.heard);
+    ASSERT_TRUE(pump_until({a.side(), b.side()}, [&] { return a.connected() && b.connected(); }));
+    const std::string a_id = a.room->self_id(), b_id = b.room->self_id();
+    for (const char* m : {"player_2_damage:1", "player_2_damage:2"}) a.room->send(bytes_of(m));
+    ASSERT_TRUE(pump_until({a.side(), b.side()}, [&] { return b.heard.messages.size() == 2; }));
+    pump_until({a.side(), b.side()}, [] { return false; }, 200ms);
+
+    // Everything the third heard, sent again to both subjects; forgeries on both, a leave among them.
+    const auto heard = third.taken();
+    const std::vector<std::string> subjects = third.subjects();
+    ASSERT_EQ(subjects.size(), 2u) << "one subject for each side";
+    for (int round = 0; round < 3; ++round)
+        for (const std::string& subject : subjects) {
+            for (const auto& [_, bytes] : heard) third.publish(subject, bytes);
+            for (const auto& f : testing::room_forgeries()) third.publish(subject, f);
+        }
+    a.room->send(bytes_of("player_2_damage:3"));
+    ASSERT_TRUE(pump_until({a.side(), b.side()}, [&] {
+        return b.heard.messages.size() >= 3 && b.heard.log_sink.contains("did not verify");
+    }, 5s));
+    pump_until({a.side(), b.side()}, [] { return false; }, 300ms);
+    EXPECT_EQ(b.heard.events(), (std::vector<std::string>{"connected 1", "peers+ " + a_id, "message player_2_damage:1",
+                                                          "message player_2_damage:2", "message player_2_damage:3"}))
+        << "the opponent's three, once each and nothing forged";
+    EXPECT_TRUE(a.heard.messages.empty()) << "its own messages sent back are not the opponent's";
+    EXPECT_FALSE(a.heard.has("peers- " + b_id)) << "a forged leave ends nothing";
+    EXPECT_FALSE(b.heard.log_sink.contains("lost on the way")) << "numbers far ahead did not move the count";
+}
+
+TEST(nats_room, a_room_whose_numbers_are_used_up_ends_with_a_goodbye_rather_than_wrap) {
+    nats_server server;
+    NEED_SERVER(server);
+    player a(quick(server.address())), b(quick(server.address()));
+    a.room->seek(a.heard);
+    b.room->seek(b.heard);
+    ASSERT_TRUE(pump_until({a.side(), b.side()}, [&] { return a.connected() && b.connected(); }));
+    const std::string a_id = a.room->self_id();
+    a.room->skip_sequence_to(std::numeric_limits<std::uint64_t>::max() - 2);
+    a.room->send(bytes_of("player_2_act:1"));   // or the heartbeat takes the last number first
+    ASSERT_TRUE(pump_until({a.side(), b.side()}, [&] { return a.heard.has("left") && b.heard.has("peers- " + a_id); }, 3s));
+    EXPECT_TRUE(a.heard.log_sink.contains("message numbers are used up"));
+    EXPECT_FALSE(b.heard.log_sink.contains("not been heard of")) << "the goodbye came, not the silence";
+    EXPECT_FALSE(a.room->send(bytes_of("more")));
+}
+
+TEST(nats_room, the_own_link_lost_is_told_apart_from_the_opponents_silence) {
+    nats_server server;
+    NEED_SERVER(server);
+    testing::tcp_proxy proxy(server.port());
+    ASSERT_TRUE(proxy.running());
+    player a(quick(proxy.address())), b(quick(server.address()));
+    a.room->seek(a.heard);
+    b.room->seek(b.heard);
+    ASSERT_TRUE(pump_until({a.side(), b.side()}, [&] { return a.connected() && b.connected(); }));
+    const std::string a_id = a.room->self_id(), b_id = b.room->self_id();
+    proxy.cut();
+    ASSERT_TRUE(pump_until({a.side(), b.side()}, [&] { return a.heard.has("link lost") && b.heard.has("peers- " + a_id); }, 5s));
+    EXPECT_FALSE(a.heard.has("peers- " + b_id)) << "the side that lost its link is not told its opponent left";
+    EXPECT_TRUE(a.heard.log_sink.contains("connection to the duel server was lost"));
+    EXPECT_FALSE(b.heard.has("link lost"));
+    EXPECT_TRUE(b.heard.log_sink.contains("not been heard of"));
+    EXPECT_FALSE(a.room->send(bytes_of("anyone?")));
+
+    // The next search makes its connection afresh.
+    player c(quick(server.address()));
+    b.room->seek(b.heard);
+    c.room->seek(c.heard);
+    EXPECT_TRUE(pump_until({b.side(), c.side()}, [&] { return c.connected() && b.heard.count("connected 1") == 2; }));
+}
+
+TEST(nats_room, a_server_gone_mid_room_loses_both_links_and_neither_hears_of_a_departure) {
+    nats_server server;
+    NEED_SERVER(server);
+    player a(quick(server.address())), b(quick(server.address()));
+    a.room->seek(a.heard);
+    b.room->seek(b.heard);
+    ASSERT_TRUE(pump_until({a.side(), b.side()}, [&] { return a.connected() && b.connected(); }));
+    server.kill();
+    ASSERT_TRUE(pump_until({a.side(), b.side()}, [&] { return a.heard.has("link lost") && b.heard.has("link lost"); }, 5s));
+    pump_until({a.side(), b.side()}, [] { return false; }, 800ms);   // past the silence
+    for (player* p : {&a, &b}) {
+        EXPECT_EQ(p->heard.count("link lost"), 1);
+        for (const std::string& h : p->heard.heard) EXPECT_FALSE(h.starts_with("peers-")) << h;
+    }
 }
 
 struct address_case {

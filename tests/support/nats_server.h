@@ -78,6 +78,13 @@ public:
     nats_server& operator=(const nats_server&) = delete;
 
     bool running() const { return pid_ > 0; }
+    // Ends it at once, as a crash of the server would: no client is told goodbye.
+    void kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
     int port() const { return port_; }
     std::string address() const { return "nats://127.0.0.1:" + std::to_string(port_); }
     const std::filesystem::path& folder() const { return dir_; }
