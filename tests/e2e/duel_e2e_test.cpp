@@ -1,10 +1,15 @@
 // Duels between game processes over a nats-server started here on a loopback port: each game is
-// the headless driver keeping to the clock (--realtime) with its own saved game. Three seek at
-// once: two meet, race for 30 seconds and one wins, each storing the award its own totals give,
-// while the third waits for an opponent of its own; and a game that falls silent mid-race gives
-// its opponent the win once the silence has lasted five seconds.
+// the headless driver keeping to the clock (--realtime) with its own saved game, and each test has
+// its own server, port and folders, so the tests run side by side. Three seek at once: two meet,
+// race for 30 seconds and one wins, each storing the award its own totals give, while the third
+// waits for an opponent of its own; a game that falls silent mid-race gives its opponent the win
+// once the silence has lasted five seconds. A game whose own link is cut gets nothing while its
+// opponent wins; a server gone mid-race leaves both without a result; a third client forging on
+// the room subjects changes neither side's count; and one flooding them leaves both games within
+// a fixed memory bound, both races coming to their results.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -18,6 +23,8 @@
 #include "tests/support/game_process.h"
 #include "tests/support/game_run.h"
 #include "tests/support/nats_server.h"
+#include "tests/support/room_eavesdropper.h"
+#include "tests/support/tcp_proxy.h"
 
 namespace grim {
 namespace {
@@ -26,6 +33,8 @@ using namespace std::chrono_literals;
 using testing::game_process;
 using testing::nats_server;
 using testing::printed;
+using testing::room_eavesdropper;
+using testing::tcp_proxy;
 using testing::temp_folder;
 
 // A saved game: `filled` slots of `monster` at `level`, five battle points, a few gems,
@@ -45,6 +54,7 @@ struct side_result {
     int battle_points = 0, wins = 0, gems = 0, scrolls = 0;
     bool raced = false;             // the countdown came to its result
     double own = 0, opponent = 0;   // the totals the result was decided on
+    long peak_kib = 0;              // the most memory the game held, as last seen
 };
 
 // The game's log line at the countdown's end: "duel result: win, own 1234.5, opponent 678".
@@ -63,7 +73,7 @@ void read_result_line(side_result& r) {
 // One game of a duel: its saved game laid out ahead of the shared script, then run against the server.
 class duel_game {
 public:
-    duel_game(const saved_team& team, const std::string& script, const nats_server& server)
+    duel_game(const saved_team& team, const std::string& script, const std::string& server)
         : team_(team), data_(std::string("duel-") + team.name) {
         const auto file = data_.path / "duel.txt";
         std::ofstream out(file);
@@ -78,7 +88,7 @@ public:
         out << in.rdbuf();
         out.close();
         process_ = std::make_unique<game_process>("--headless --realtime --data '" + (data_.path / "save").string() +
-                                                      "' --duel-server " + server.address() + " '" + file.string() + "'",
+                                                      "' --duel-server " + server + " '" + file.string() + "'",
                                                   data_.path / "output.txt");
     }
 
@@ -87,6 +97,7 @@ public:
     side_result finish(std::chrono::seconds limit) {
         side_result r;
         r.name = team_.name;
+        r.peak_kib = process_->peak_kib();
         r.exit_code = process_->wait(limit);
         r.output = process_->output();
         memory_log_sink log;
@@ -125,6 +136,28 @@ void expect_near(double a, double b, const std::string& what) {
 #define NEED_SERVER(server) \
     if (!(server).running()) GTEST_SKIP() << nats_server::skip_reason
 
+// From the room's first message (the match) to the race's start.
+constexpr auto intro = 6s;
+
+// A side that got no result: no race result, no award, the battle point spent at the race's start.
+void expect_no_award(const side_result& s) {
+    EXPECT_EQ(s.battle_points, 4) << s.name << ": the point stays spent";
+    EXPECT_EQ(s.wins, wins_before) << s.name;
+    EXPECT_EQ(s.gems, gems_before) << s.name;
+    EXPECT_EQ(s.scrolls, scrolls_before) << s.name;
+    for (const char* pop : {"win_pop = true", "lose_pop = true", "win_dis_pop = true"})
+        EXPECT_EQ(s.output.find(pop), std::string::npos) << s.name << ": " << pop << "\n" << s.output;
+}
+
+// A side whose own link broke: it says so, and its opponent's silence gave it nothing.
+void expect_own_link_lost(const side_result& s) {
+    EXPECT_EQ(s.exit_code, 0) << s.name << ":\n" << s.output;
+    EXPECT_NE(s.output.find("connection to the duel server was lost"), std::string::npos) << s.name << ":\n" << s.output;
+    EXPECT_NE(s.output.find("pvp_link_lost_obj = true"), std::string::npos) << s.name << ": the note shows";
+    EXPECT_FALSE(s.raced) << s.name;
+    expect_no_award(s);
+}
+
 TEST(duel_e2e, two_of_three_seekers_race_and_one_wins_while_the_third_waits) {
     nats_server server;
     NEED_SERVER(server);
@@ -132,7 +165,7 @@ TEST(duel_e2e, two_of_three_seekers_race_and_one_wins_while_the_third_waits) {
     // or more, so the race is no near tie.
     const saved_team teams[] = {{"strong", 20, 20, 8}, {"middle", 20, 20, 4}, {"weak", 20, 20, 2}};
     std::vector<std::unique_ptr<duel_game>> games;
-    for (const saved_team& t : teams) games.push_back(std::make_unique<duel_game>(t, "duel.txt", server));
+    for (const saved_team& t : teams) games.push_back(std::make_unique<duel_game>(t, "duel.txt", server.address()));
     std::vector<side_result> matched, waited;
     for (auto& g : games) {
         side_result r = g->finish(120s);
@@ -173,10 +206,11 @@ TEST(duel_e2e, an_opponent_gone_silent_mid_race_gives_the_win_after_five_seconds
     nats_server server;
     NEED_SERVER(server);
     // The stronger one vanishes; the survivor would lose the race, so its win is the disconnection's.
-    duel_game gone({"gone", 40, 60, 8}, "duel_until_killed.txt", server);
-    duel_game stays({"stays", 2, 1, 1}, "duel.txt", server);
-    // The match comes within a second or two of the start, the race 6 s after it.
-    std::this_thread::sleep_for(17s);
+    room_eavesdropper watch(server.address());
+    duel_game gone({"gone", 40, 60, 8}, "duel_until_killed.txt", server.address());
+    duel_game stays({"stays", 2, 1, 1}, "duel.txt", server.address());
+    ASSERT_TRUE(watch.wait_for_room(30s)) << "the two met";
+    std::this_thread::sleep_for(intro + 5s);
     gone.process().kill();
     const side_result s = stays.finish(120s);
     ASSERT_EQ(s.exit_code, 0) << s.output;
@@ -189,6 +223,132 @@ TEST(duel_e2e, an_opponent_gone_silent_mid_race_gives_the_win_after_five_seconds
     EXPECT_EQ(s.wins, wins_before + 1);
     EXPECT_EQ(s.gems, gems_before + 20);
     EXPECT_EQ(s.scrolls, scrolls_before + 3);
+}
+
+TEST(duel_e2e, a_cut_link_on_the_weaker_side_gives_it_no_win_and_the_other_wins_once) {
+    nats_server server;
+    NEED_SERVER(server);
+    tcp_proxy proxy(server.port());
+    ASSERT_TRUE(proxy.running());
+    room_eavesdropper watch(server.address());
+    duel_game weak({"weak", 20, 20, 2}, "duel.txt", proxy.address());
+    duel_game strong({"strong", 20, 20, 8}, "duel.txt", server.address());
+    ASSERT_TRUE(watch.wait_for_room(30s)) << "the two met";
+    std::this_thread::sleep_for(intro + 5s);
+    proxy.cut();
+    const side_result w = weak.finish(120s), s = strong.finish(120s);
+    expect_own_link_lost(w);
+    EXPECT_EQ(w.output.find("not been heard of"), std::string::npos) << "the weak side never blamed its opponent";
+
+    ASSERT_EQ(s.exit_code, 0) << s.output;
+    EXPECT_NE(s.output.find("not been heard of for 5000 ms"), std::string::npos) << s.output;
+    EXPECT_NE(s.output.find("win_dis_pop = true"), std::string::npos) << s.output;
+    EXPECT_TRUE(s.raced) << "the countdown ran on to its own result";
+    EXPECT_EQ(s.battle_points, 4);
+    EXPECT_EQ(s.wins, wins_before + 1) << "one win, not two";
+    EXPECT_EQ(s.gems, gems_before + 20);
+    EXPECT_EQ(s.scrolls, scrolls_before + 3);
+}
+
+TEST(duel_e2e, a_server_killed_mid_race_gives_neither_side_a_win) {
+    nats_server server;
+    NEED_SERVER(server);
+    std::unique_ptr<duel_game> a, b;
+    {
+        room_eavesdropper watch(server.address());
+        a = std::make_unique<duel_game>(saved_team{"first", 20, 20, 8}, "duel.txt", server.address());
+        b = std::make_unique<duel_game>(saved_team{"second", 20, 20, 2}, "duel.txt", server.address());
+        ASSERT_TRUE(watch.wait_for_room(30s)) << "the two met";
+    }
+    std::this_thread::sleep_for(intro + 5s);
+    server.kill();
+    for (auto* g : {a.get(), b.get()}) expect_own_link_lost(g->finish(120s));
+}
+
+// Both sides race with a third client sending forgeries and replays on both room subjects all
+// through the race: each side's view of the other's total is the other's own.
+TEST(duel_e2e, a_third_client_forging_on_the_room_subjects_changes_neither_sides_count) {
+    nats_server server;
+    NEED_SERVER(server);
+    room_eavesdropper third(server.address());
+    duel_game strong({"strong", 20, 20, 8}, "duel.txt", server.address());
+    duel_game weak({"weak", 20, 20, 2}, "duel.txt", server.address());
+    ASSERT_TRUE(third.wait_for_room(30s)) << "the two met";
+    const std::vector<std::string> subjects = third.subjects();
+    long forged = 0;
+    const auto until = std::chrono::steady_clock::now() + intro + 32s;
+    while (std::chrono::steady_clock::now() < until) {
+        const auto heard = third.taken(50);
+        for (const std::string& subject : subjects) {
+            for (const auto& [_, bytes] : heard) forged += third.publish(subject, bytes) ? 1 : 0;
+            for (const auto& f : testing::room_forgeries()) forged += third.publish(subject, f) ? 1 : 0;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    const side_result s = strong.finish(120s), w = weak.finish(120s);
+    std::cout << forged << " forged or replayed messages\n";
+    EXPECT_GT(forged, 10000);
+    for (const side_result* r : {&s, &w}) {
+        ASSERT_EQ(r->exit_code, 0) << r->output;
+        ASSERT_TRUE(r->raced) << r->name << "\n" << r->output;
+        EXPECT_NE(r->output.find("did not verify"), std::string::npos) << r->name << ": the forgeries were seen and dropped";
+        expect_award_of_what_it_saw(*r);
+    }
+    expect_near(s.own, w.opponent, "strong's hits as weak saw them");
+    expect_near(w.own, s.opponent, "weak's hits as strong saw them");
+    EXPECT_GE(s.own, s.opponent) << "the stronger side wins";
+    EXPECT_LT(w.own, w.opponent);
+}
+
+// Each game's memory stays under this, whatever a flood brings: the game itself (some 30 MiB in a
+// race here) and the room's bounded queues (some 14 MiB at their fullest), with room to spare.
+constexpr long flood_memory_bound_kib = 64 * 1024;
+
+TEST(duel_e2e, a_third_client_flooding_millions_of_messages_leaves_both_games_within_a_memory_bound) {
+    nats_server server;
+    NEED_SERVER(server);
+    room_eavesdropper third(server.address());
+    duel_game a({"first", 20, 20, 8}, "duel.txt", server.address());
+    duel_game b({"second", 20, 20, 2}, "duel.txt", server.address());
+    ASSERT_TRUE(third.wait_for_room(30s)) << "the two met";
+    const std::vector<std::string> subjects = third.subjects();
+    third.stop_listening();   // it floods what it no longer hears
+
+    std::atomic<bool> flooding{true};
+    std::atomic<long> sent{0};
+    std::thread flood([&] {
+        std::vector<std::uint8_t> junk = testing::room_forgeries()[1];
+        long n = 0;
+        while (flooding) {
+            for (int i = 0; i < 1000; ++i) {
+                junk[8] = static_cast<std::uint8_t>(n);
+                n += third.publish(subjects[static_cast<std::size_t>(n) % subjects.size()], junk) ? 1 : 0;
+            }
+            sent = n;
+        }
+        third.flush();
+    });
+    long peak_a = 0, peak_b = 0;
+    const auto until = std::chrono::steady_clock::now() + intro + 30s;
+    while (std::chrono::steady_clock::now() < until) {
+        peak_a = std::max(peak_a, a.process().peak_kib());
+        peak_b = std::max(peak_b, b.process().peak_kib());
+        std::this_thread::sleep_for(100ms);
+    }
+    flooding = false;
+    flood.join();
+    const side_result ra = a.finish(120s), rb = b.finish(120s);
+    std::cout << sent << " messages flooded; peak memory " << peak_a / 1024 << " and " << peak_b / 1024 << " MiB\n";
+    EXPECT_GE(sent.load(), 2'000'000) << "millions of messages";
+    for (const side_result* r : {&ra, &rb}) {
+        ASSERT_EQ(r->exit_code, 0) << r->output;
+        EXPECT_TRUE(r->raced) << r->name << ": the race came to its result\n" << r->output;
+        EXPECT_GT(r->opponent, 0) << r->name << ": the opponent's hits still came through";
+        EXPECT_EQ(r->output.find("connection to the duel server was lost"), std::string::npos) << r->name;
+        EXPECT_NE(r->output.find("messages dropped"), std::string::npos) << r->name << ": the flood is told";
+    }
+    EXPECT_LT(peak_a, flood_memory_bound_kib);
+    EXPECT_LT(peak_b, flood_memory_bound_kib);
 }
 
 }  // namespace

@@ -61,6 +61,16 @@ public:
         exit_code_ = -1;
     }
 
+    // The most memory it has held so far (resident, in KiB); 0 once it has ended.
+    long peak_kib() const {
+        if (pid_ <= 0) return 0;
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+        std::string line;
+        while (std::getline(in, line))
+            if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+        return 0;
+    }
+
     // What it printed so far.
     std::string output() const {
         std::ifstream in(output_);
