@@ -41,5 +41,7 @@ function(grim_test name)
   if(ARG_SERIAL)
     set(serial TRUE)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit RUN_SERIAL ${serial})
+  # Every table of cases names its cases (tests/support/case_names.h), so a test's name leaves the
+  # case's value out: a value without a printer would show in it as a dump of its bytes.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS unit RUN_SERIAL ${serial})
 endfunction()
