@@ -3,6 +3,8 @@
 
 #include <type_traits>
 
+#include <zlib.h>
+
 #include "core/game_manager_script.h"
 #include "core/saved_keys.h"
 #include "platform/number_text.h"
@@ -71,12 +73,8 @@ std::string hex8(std::uint32_t v) {
 }  // namespace
 
 std::uint32_t crc32(std::string_view bytes) {
-    std::uint32_t crc = 0xffffffffu;
-    for (unsigned char c : bytes) {
-        crc ^= c;
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return crc ^ 0xffffffffu;
+    const auto crc = ::crc32_z(::crc32_z(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
+    return static_cast<std::uint32_t>(crc);
 }
 
 std::string SaveData::ToBytes(const SaveData& data) {

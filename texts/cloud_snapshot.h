@@ -91,7 +91,7 @@ std::optional<std::string> snapshot_problem(const SaveData& d);
 // Writes every field under its key in one batch (the whole snapshot lands, or nothing).
 void write_snapshot(preference_store& store, const SaveData& d);
 
-// CRC-32 (the common reflected polynomial 0xEDB88320), as the byte form's check line carries it.
+// CRC-32 (zlib's, of the common reflected polynomial 0xEDB88320), as the byte form's check line carries it.
 std::uint32_t crc32(std::string_view bytes);
 
 template <class Record, class F>

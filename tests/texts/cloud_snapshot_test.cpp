@@ -129,6 +129,15 @@ TEST(cloud_snapshot, every_field_goes_to_bytes_and_back_unchanged) {
                                                "CLOUD_LOCK_CHK"}));
 }
 
+// A snapshot kept by an earlier build still reads: the check of the same bytes stays the same
+// figure (the CRC-32 catalogue's check value for "123456789", and a record of every field's kind).
+TEST(cloud_snapshot, the_check_of_the_same_bytes_stays_the_same) {
+    EXPECT_EQ(crc32(""), 0u);
+    EXPECT_EQ(crc32("123456789"), 0xcbf43926u);
+    const std::string bytes = SaveData::ToBytes(odd_record());
+    EXPECT_EQ(bytes.substr(bytes.rfind("check ")), "check d31ae065\n");
+}
+
 TEST(cloud_snapshot, a_reader_takes_the_fields_in_any_order) {
     const std::string bytes = SaveData::ToBytes(valid_record());
     // The gem line moved to just after the version line.
