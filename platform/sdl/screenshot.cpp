@@ -1,12 +1,13 @@
 // Screenshots without a display: the frame is drawn by SDL's software renderer into a surface.
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/preference_store.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/frame_renderer.h"
-#include "platform/sdl/png_writer.h"
 #include "platform/sdl/sdl_include.h"
 
 namespace grim {
@@ -54,23 +55,18 @@ bool draw_offscreen(engine& e, int shot_width, int shot_height, const std::share
 }
 
 bool write_surface(SDL_Surface& surface, const std::string& file, std::string& error) {
-    // The software renderer is quickest into ARGB; the encoder wants packed RGBA rows.
+    // The screen is opaque: whatever alpha a blend left in the surface, the picture has none.
     SDL_LockSurface(&surface);
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(surface.w) * surface.h * 4);
-    std::size_t at = 0;
     for (int y = 0; y < surface.h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(surface.pixels) +
-                                                          static_cast<std::ptrdiff_t>(y) * surface.pitch);
-        for (int x = 0; x < surface.w; ++x) {
-            const Uint32 v = row[x];
-            pixels[at++] = static_cast<std::uint8_t>(v >> 16);
-            pixels[at++] = static_cast<std::uint8_t>(v >> 8);
-            pixels[at++] = static_cast<std::uint8_t>(v);
-            pixels[at++] = 255;   // the screen is opaque
-        }
+        auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(surface.pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * surface.pitch);
+        for (int x = 0; x < surface.w; ++x) row[x] |= 0xff000000u;
     }
     SDL_UnlockSurface(&surface);
-    return sdl::write_png(file, surface.w, surface.h, pixels.data(), error);
+    // An 8-bit RGBA PNG, as SDL_image writes a surface with alpha.
+    if (IMG_SavePNG(&surface, file.c_str()) == 0) return true;
+    error = "cannot write '" + file + "': " + IMG_GetError();
+    return false;
 }
 
 bool bad_size(int width, int height, std::string& error) {

@@ -32,12 +32,20 @@ int run_script(const std::string& scene_dir, const std::string& first_scene, con
     return code;
 }
 
-// The picture has the size asked and shows something: many colours, and not one colour filling it.
+// The picture is an opaque 8-bit RGBA PNG of the size asked and shows something: many colours,
+// and not one colour filling it.
 void expect_a_picture(const std::string& file, int width = 540, int height = 960) {
     ASSERT_TRUE(std::filesystem::exists(file)) << file;
     const decoded png = read_png(file_bytes(file));
     ASSERT_EQ(png.width, width);
     ASSERT_EQ(png.height, height);
+    EXPECT_TRUE(png.rgba_8_bit) << file;
+    for (std::size_t i = 3; i < png.rgba.size(); i += 4) {
+        if (png.rgba[i] != 255) {   // the screen is opaque
+            ADD_FAILURE() << file << ": pixel " << i / 4 << " has alpha " << int{png.rgba[i]};
+            break;
+        }
+    }
     std::set<std::uint32_t> colours;
     for (std::size_t i = 0; i + 3 < png.rgba.size(); i += 4 * 7)
         colours.insert(static_cast<std::uint32_t>(png.rgba[i]) << 16 | static_cast<std::uint32_t>(png.rgba[i + 1]) << 8 | png.rgba[i + 2]);
