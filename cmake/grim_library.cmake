@@ -35,6 +35,7 @@ function(grim_test name)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${GRIM_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  add_dependencies(unit_tests ${name})
   target_compile_definitions(${name} PRIVATE GRIM_ASSET_DIR="${PROJECT_SOURCE_DIR}/assets"
                                              GRIM_GAME_BINARY="$<TARGET_FILE:grimholt>")
   set(serial FALSE)
