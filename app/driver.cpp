@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/preference_store.h"
+#include "platform/tap_target.h"
 #include "platform/ui.h"
 
 namespace grim {
@@ -56,34 +57,61 @@ bool arg_matches(const method_binding& b, const std::string& arg) {
 
 bool pressable(const game_object& o, const ui_button& b) { return o.active_in_hierarchy() && b.enabled() && b.interactable; }
 
-ui_button* find_button(engine& e, const std::string& method, const std::string& arg, bool& method_known) {
+// What a finger on the button's centre reaches: the button itself when nothing covers it.
+tap_hit tap_on(const scene& s, const ui_button& b) {
+    const std::optional<vec2> at = canvas_pixel_of(b.object());
+    if (!at || at->x < 0 || at->y < 0 || at->x > canvas_pixels.x || at->y > canvas_pixels.y) return {};
+    return tap_at_pixel(s, *at);
+}
+
+std::string arg_text(const method_binding& m) {
+    if (m.method->kind == arg_kind::integer) return " " + std::to_string(std::get<int>(m.arg));
+    if (m.method->kind == arg_kind::text) return " " + std::get<std::string>(m.arg);
+    return {};
+}
+
+struct button_search {
+    ui_button* reachable = nullptr;
+    bool method_known = false;
+    bool pressable = false;         // a button with that method and argument is live, reachable or not
+    std::string refused;            // why a tap on the first live one does not reach it
+};
+
+button_search find_button(engine& e, const std::string& method, const std::string& arg) {
+    button_search found;
     scene* s = e.active_scene();
-    if (s == nullptr) return nullptr;
+    if (s == nullptr) return found;
     for (const auto& o : s->objects()) {
         ui_button* b = o->get_component<ui_button>();
         if (b == nullptr) continue;
         for (const auto& m : b->on_click) {
             if (m.method == nullptr || m.method->name != method) continue;
-            method_known = true;
-            if (pressable(*o, *b) && arg_matches(m, arg)) return b;
+            found.method_known = true;
+            if (!pressable(*o, *b) || !arg_matches(m, arg)) continue;
+            const tap_hit hit = tap_on(*s, *b);
+            if (hit.button == b) {
+                found.reachable = b;
+                return found;
+            }
+            if (!found.pressable)
+                found.refused = hit.taker != nullptr ? "is covered by " + hit.taker->name() : "lies off the canvas";
+            found.pressable = true;
         }
     }
-    return nullptr;
+    return found;
 }
 
-// "press METHOD [ARG]" for every button that can be pressed now, in scene order, each once.
+// "press METHOD [ARG]" for every button a tap can reach now, in scene order, each once.
 std::vector<std::string> pressable_buttons(engine& e) {
     std::vector<std::string> lines;
     scene* s = e.active_scene();
     if (s == nullptr) return lines;
     for (const auto& o : s->objects()) {
-        const ui_button* b = o->get_component<ui_button>();
-        if (b == nullptr || !pressable(*o, *b)) continue;
+        ui_button* b = o->get_component<ui_button>();
+        if (b == nullptr || !pressable(*o, *b) || tap_on(*s, *b).button != b) continue;
         for (const auto& m : b->on_click) {
             if (m.method == nullptr) continue;
-            std::string line = "press " + m.method->name;
-            if (m.method->kind == arg_kind::integer) line += " " + std::to_string(std::get<int>(m.arg));
-            if (m.method->kind == arg_kind::text) line += " " + std::get<std::string>(m.arg);
+            std::string line = "press " + m.method->name + arg_text(m);
             if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(std::move(line));
         }
     }
@@ -136,14 +164,31 @@ public:
         } else if (cmd == "press") {
             auto [method, arg] = split_first(rest);
             if (method.empty()) throw script_error{2, "press needs a method"};
-            bool known = false;
-            ui_button* b = find_button(host_.eng(), method, arg, known);
-            if (b == nullptr)
-                throw script_error{2, known ? "no active button calls " + method + (arg.empty() ? "" : " with " + arg)
-                                            : "no button calls method '" + method + "'"};
+            const button_search found = find_button(host_.eng(), method, arg);
+            const std::string what = method + (arg.empty() ? "" : " with " + arg);
+            if (found.reachable == nullptr && found.pressable)
+                throw script_error{2, "the button that calls " + what + " " + found.refused};
+            if (found.reachable == nullptr)
+                throw script_error{2, found.method_known ? "no active button calls " + what
+                                                         : "no button calls method '" + method + "'"};
+            ui_button* b = found.reachable;
+            host_.touch();   // a finger on the screen, as a tap
             b->pointer_down();
             b->pointer_up();
             b->click();
+            host_.frame();
+        } else if (cmd == "tap") {
+            const vec2 at = tap_point(rest);
+            const scene* sc = host_.eng().active_scene();
+            if (sc == nullptr) throw script_error{2, "no scene is running to tap"};
+            const tap_hit hit = tap_at_pixel(*sc, at);
+            host_.touch();
+            out_ << "tap " << rest << " = " << (hit.taker != nullptr ? hit.taker->name() : "nothing") << "\n";
+            if (hit.button != nullptr) {
+                hit.button->pointer_down();
+                hit.button->pointer_up();
+                hit.button->click();
+            }
             host_.frame();
         } else if (cmd == "call") {
             call(rest);
@@ -238,6 +283,18 @@ private:
         if (!w || !h || *w < 16 || *h < 16 || *w > 4096 || *h > 4096)
             throw script_error{2, "expected a picture size WIDTHxHEIGHT of 16 to 4096 pixels, got '" + s + "'"};
         return {static_cast<int>(*w), static_cast<int>(*h)};
+    }
+    // "X Y": a point of the 1080 x 1920 canvas in its pixels, from the top left.
+    static vec2 tap_point(const std::string& s) {
+        auto [xs, ys] = split_first(s);
+        float x = 0, y = 0;
+        auto number = [](const std::string& t, float& v, float most) {
+            auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+            return ec == std::errc() && p == t.data() + t.size() && v >= 0 && v <= most;
+        };
+        if (ys.find_first_of(" \t") != std::string::npos || !number(xs, x, canvas_pixels.x) || !number(ys, y, canvas_pixels.y))
+            throw script_error{2, "tap needs X Y in pixels of the 1080 x 1920 canvas, got '" + s + "'"};
+        return {x, y};
     }
     game_object& object(const std::string& name) {
         if (name.empty()) throw script_error{2, "a name is needed"};

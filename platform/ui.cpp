@@ -114,6 +114,7 @@ void ui_image::bind_fields(field_binder& b) {
     else if (origin == "right") fill_origin = fill_start::right;
     else if (!origin.empty() && origin != "bottom") b.fail("fill_origin", "must be bottom, left, top or right");
     b.flag(GRIM_FIELD(fill_clockwise), field_need::optional);
+    b.flag(GRIM_FIELD(takes_taps), field_need::optional);
 }
 
 void ui_button::bind_fields(field_binder& b) {

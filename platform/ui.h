@@ -53,6 +53,9 @@ public:
     float fill_amount = 1;   // 0 to 1: how much of the image shows
     fill_start fill_origin = fill_start::bottom;
     bool fill_clockwise = true;
+    // The image holds the taps that land on it (a dim, a panel, a covering screen), as every
+    // image does unless the scene says otherwise for a mark that only decorates.
+    bool takes_taps = true;
 
     void bind_fields(field_binder& b) override;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // What a frame draws, in the engine's order: world objects first (by sorting order, then scene
 // order), then each canvas by its sort order with children after their parents, in scene order.
-// Buttons are listed too, where they sit in that order, so that a tap finds the topmost one.
+// Buttons are listed too, where they sit in that order (what a tap reaches is platform/tap_target.h).
 // Filling the list reuses its storage: a steady frame allocates nothing.
 #include <optional>
 #include <vector>
@@ -60,24 +60,7 @@ struct canvas_box {
 };
 canvas_box box_of(const draw_item& item);
 
-// The topmost active, interactable button under a point given in the units of `canvas`'s
-// reference (the caller maps it per canvas through `to_canvas`).
-template <class ToCanvas>
-ui_button* topmost_button(const draw_list& list, ToCanvas&& to_canvas);
-
 // The item's button when it is active, enabled and interactable; null otherwise.
 ui_button* live_button(const draw_item& item);
-
-template <class ToCanvas>
-ui_button* topmost_button(const draw_list& list, ToCanvas&& to_canvas) {
-    for (auto it = list.items.rbegin(); it != list.items.rend(); ++it) {
-        if (it->kind != draw_kind::button) continue;
-        ui_button* b = live_button(*it);
-        if (b == nullptr) continue;
-        const std::optional<vec2> p = to_canvas(*it->canvas);
-        if (p && box_of(*it).contains(*p)) return b;
-    }
-    return nullptr;
-}
 
 }  // namespace grim::sdl

@@ -1,5 +1,6 @@
 #include "platform/sdl/input.h"
 
+#include "platform/tap_target.h"
 #include "platform/ui.h"
 
 namespace grim::sdl {
@@ -78,12 +79,11 @@ void pointer_input::handle(const SDL_Event& ev, int w, int h) {
 ui_button* pointer_input::button_under(engine& e, const frame_view& view, vec2 at) {
     scene* s = e.active_scene();
     if (s == nullptr) return nullptr;
-    collect_draw_list(*s, list_);
-    return topmost_button(list_, [&](const ui_canvas& c) -> std::optional<vec2> {
-        const canvas_mapping m = mapping_for(view, c);
-        if (!m.in_viewport(at)) return std::nullopt;
-        return m.to_canvas(at);
-    });
+    return tap_at(*s, [&](const ui_canvas& c) -> std::optional<vec2> {
+               const canvas_mapping m = mapping_for(view, c);
+               if (!m.in_viewport(at)) return std::nullopt;
+               return m.to_canvas(at);
+           }).button;
 }
 
 void pointer_input::begin_frame(engine& e, int w, int h) {

@@ -1,7 +1,7 @@
 #pragma once
 // The mouse (or a finger) as the game's touch, and the back key. Events are gathered as they
 // arrive and handed to the engine before the next frame: the touch and pointer of the frame's
-// input, and presses and clicks on the topmost button under the pointer. A click is a press
+// input, and presses and clicks on what the pointer reaches (platform/tap_target.h). A click is a press
 // and a release over the same button. Mouse events that SDL makes up from touches are ignored,
 // as the finger events already count, so that a tap counts once.
 #include <vector>
@@ -46,7 +46,6 @@ private:
     SDL_FingerID finger_ = 0;
     ui_button* pressed_ = nullptr;
     const scene* pressed_scene_ = nullptr;
-    draw_list list_;
 };
 
 }  // namespace grim::sdl

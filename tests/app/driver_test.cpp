@@ -45,15 +45,29 @@ struct driver_test : ::testing::Test {
             .method("add_later", &counter_demo::add_later)
             .method("save", &counter_demo::save)
             .method("stop_game", &counter_demo::stop_game);
+        // The buttons stand on a canvas: a dim covers plus_two, a mark that only decorates lies
+        // over plus_one, and plus_three stands off the canvas.
         f.scenes.add("load", R"({"objects": [
             {"name": "counter_text", "components": [{"type": "ui_text", "text": "0"}]},
             {"name": "hub", "components": [{"type": "counter_demo", "counter_text": "counter_text"}]},
-            {"name": "plus_one", "components": [{"type": "ui_button", "on_click": {"target": "hub", "method": "add", "arg": 1}}]},
-            {"name": "plus_five", "active": false,
-             "components": [{"type": "ui_button", "on_click": {"target": "hub", "method": "add", "arg": 5}}]},
-            {"name": "later", "components": [{"type": "ui_button", "on_click": {"target": "hub", "method": "add_later"}}]},
-            {"name": "save", "components": [{"type": "ui_button", "on_click": {"target": "hub", "method": "save"}}]},
-            {"name": "stop", "components": [{"type": "ui_button", "on_click": {"target": "hub", "method": "stop_game"}}]}]})");
+            {"name": "screen", "components": [{"type": "ui_canvas"}], "children": [
+             {"name": "plus_one", "pos": [-300, 600], "size": [200, 100],
+              "components": [{"type": "ui_image"}, {"type": "ui_button", "on_click": {"target": "hub", "method": "add", "arg": 1}}],
+              "children": [{"name": "plus_one_icon", "size": [80, 80], "components": [{"type": "ui_image"}]}]},
+             {"name": "plus_five", "active": false, "pos": [300, 600], "size": [200, 100],
+              "components": [{"type": "ui_button", "on_click": {"target": "hub", "method": "add", "arg": 5}}]},
+             {"name": "later", "pos": [-300, 300], "size": [200, 100],
+              "components": [{"type": "ui_button", "on_click": {"target": "hub", "method": "add_later"}}]},
+             {"name": "save", "pos": [-300, 0], "size": [200, 100],
+              "components": [{"type": "ui_button", "on_click": {"target": "hub", "method": "save"}}]},
+             {"name": "stop", "pos": [-300, -300], "size": [200, 100],
+              "components": [{"type": "ui_button", "on_click": {"target": "hub", "method": "stop_game"}}]},
+             {"name": "plus_two", "pos": [300, -600], "size": [200, 100],
+              "components": [{"type": "ui_button", "on_click": {"target": "hub", "method": "add", "arg": 2}}]},
+             {"name": "plus_three", "pos": [-1000, 0], "size": [200, 100],
+              "components": [{"type": "ui_button", "on_click": {"target": "hub", "method": "add", "arg": 3}}]},
+             {"name": "mark", "pos": [-300, 600], "size": [300, 40], "components": [{"type": "ui_image", "takes_taps": false}]},
+             {"name": "dim", "pos": [300, -600], "size": [400, 400], "components": [{"type": "ui_image", "color": [0, 0, 0, 0.5]}]}]}]})");
         f.start();
     }
 
@@ -94,6 +108,12 @@ TEST_F(driver_test, failures_name_the_line) {
         {"jump\n", 2, "line 1: unknown command 'jump'"},
         {"press fly\n", 2, "line 1: no button calls method 'fly'"},
         {"press add 5\n", 2, "line 1: no active button calls add with 5"},
+        {"press add 2\n", 2, "line 1: the button that calls add with 2 is covered by dim"},
+        {"press add 3\n", 2, "line 1: the button that calls add with 3 lies off the canvas"},
+        {"tap 540\n", 2, "line 1: tap needs X Y in pixels of the 1080 x 1920 canvas, got '540'"},
+        {"tap 1081 5\n", 2, "line 1: tap needs X Y in pixels of the 1080 x 1920 canvas, got '1081 5'"},
+        {"tap 5 -1\n", 2, "line 1: tap needs X Y"},
+        {"tap 5 6 7\n", 2, "line 1: tap needs X Y"},
         {"text nobody\n", 2, "line 1: no object named 'nobody'"},
         {"text hub\n", 2, "line 1: object 'hub' has no text"},
         {"frames many\n", 2, "line 1: expected a whole number of frames, got 'many'"},
@@ -124,10 +144,26 @@ TEST_F(driver_test, call_runs_a_method_without_a_button) {
     EXPECT_EQ(run("call hub add 7\nexpect-text counter_text 7\ncall hub save\nexpect-key COUNTER 7\n"), 0) << err.str();
 }
 
-TEST_F(driver_test, buttons_lists_what_can_be_pressed_now) {
+TEST_F(driver_test, buttons_lists_what_a_tap_can_reach_now) {
     EXPECT_EQ(run("buttons\n"), 0) << err.str();
-    // plus_five is hidden; the others in scene order, each as the line that presses it.
+    // plus_five is hidden, plus_two under the dim, plus_three off the canvas; the others in scene
+    // order, each as the line that presses it.
     EXPECT_EQ(out.str(), "press add 1\npress add_later\npress save\npress stop_game\n");
+}
+
+// A tap at a point of canvas pixels (from the top left) presses the button there through the
+// button's own icon and a mark that only decorates, and ends on the dim or on nothing elsewhere.
+TEST_F(driver_test, a_tap_reaches_what_lies_on_top_at_its_point) {
+    EXPECT_EQ(run("tap 240 360\n"         // plus_one's icon
+                  "tap 150 360\n"         // plus_one's edge, through the mark
+                  "tap 840 1560\n"        // plus_two under the dim
+                  "tap 1000 1560\n"       // the dim beside plus_two
+                  "tap 540 1900\n"        // nothing there
+                  "expect-text counter_text 2\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(out.str(), "tap 240 360 = plus_one_icon\ntap 150 360 = plus_one\ntap 840 1560 = dim\n"
+                         "tap 1000 1560 = dim\ntap 540 1900 = nothing\n");
 }
 
 TEST_F(driver_test, set_key_lays_out_the_saved_game_before_the_game_reads_it) {

@@ -25,6 +25,7 @@
 #include "platform/log.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sqlite_preference_store.h"
+#include "platform/tap_target.h"
 #include "platform/ui.h"
 
 extern char** environ;
@@ -147,7 +148,7 @@ struct x_server {
 };
 
 // The same game on the headless backend, step for step, says where each button stands in the
-// window: the centre of the button's box, checked to be the topmost button there.
+// window: the centre of the button's box, checked to be what a tap there reaches.
 struct model {
     component_registry registry;
     std::unique_ptr<headless_host> host;
@@ -177,8 +178,9 @@ struct model {
                                                                                        : std::string();
                 if (given != arg) continue;
                 const vec2 at = sdl::mapping_for(view, *item.canvas).to_window(sdl::box_of(item).centre);
-                ui_button* top = sdl::topmost_button(
-                    list, [&](const ui_canvas& c) { return std::optional<vec2>(sdl::mapping_for(view, c).to_canvas(at)); });
+                ui_button* top = tap_at(*host->eng().active_scene(), [&](const ui_canvas& c) {
+                                     return std::optional<vec2>(sdl::mapping_for(view, c).to_canvas(at));
+                                 }).button;
                 if (top == b) return std::pair{at, b};
             }
         }
