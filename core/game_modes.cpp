@@ -132,6 +132,7 @@ void game_manager_script::menu_click(const std::string& what) {
     m.monster_pop->monster_pop_close();
     if (!monster_attack_act_bool) monsters->monster_atk_start_set();
     show(m.canvas_daily_pop, false);
+    if (!m.login_bonus_pop->active_self()) show(m.canvas_bg_black, false);   // the daily pop-up's dim goes with it
     show(m.canvas_bottom_text, true);
     show(m.castle_hp_obj, true);
 

@@ -35,7 +35,10 @@ std::string session_script(int first, int last) {
     std::string s =
         "set-key SLOT_1_MONSTER_NUM 55\nset-key SLOT_1_MONSTER_LV 200\nset-key SLOT_1_MONSTER_SKILL_STRING \"aaaa\"\n"
         "set-key SLOT_2_MONSTER_NUM 55\nset-key SLOT_2_MONSTER_LV 200\nset-key SLOT_2_MONSTER_SKILL_STRING \"aaaa\"\n"
-        "set-key BATTLE_POINT " + std::to_string(points) + "\nframes 13\nseconds 1\npress menu_click map\n";
+        "set-key BATTLE_POINT " + std::to_string(points) + "\nframes 13\nseconds 1\n";
+    // The first start is the day's first: its bonus lies over the field until it is closed.
+    if (first == 1) s += "press daily_pop_close\n";
+    s += "press menu_click map\n";
     for (int n = first; n <= last; ++n)
         s += "press castle_click " + std::to_string(n) + "\npress invasion_battle_click\nseconds 16\nexpect-key INVASION_CLEAR_INT " +
              std::to_string(n) + "\n";
