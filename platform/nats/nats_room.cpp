@@ -238,6 +238,10 @@ struct room_link {
     // and is weighed against the sequence; anything else (another client's, another room's, an
     // altered one) is dropped before it can move the count or keep a silent opponent alive.
     void on_message(std::span<const std::uint8_t> data) {
+        if (data.size() > room_message_limit + room_seal_overhead) {   // dropped before the hash is worked out
+            ++too_long;
+            return;
+        }
         const auto m = seal.open(data);
         if (!m) {
             ++unverified;
@@ -259,10 +263,6 @@ struct room_link {
             return;
         }
         if (m->kind != kind_message) return;   // a heartbeat: heard, nothing more
-        if (m->bytes.size() > room_message_limit) {
-            ++too_long;
-            return;
-        }
         if (!take_token()) {
             ++over_rate;
             return;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/room.h"
 #include "platform/sqlite_preference_store.h"
 #include "tests/support/game_process.h"
 #include "tests/support/game_run.h"
@@ -317,12 +318,16 @@ TEST(duel_e2e, a_third_client_flooding_millions_of_messages_leaves_both_games_wi
     std::atomic<bool> flooding{true};
     std::atomic<long> sent{0};
     std::thread flood([&] {
+        // Mostly short forgeries, and every sixteenth as long as a room message may be: those
+        // take the receiver longest to check, so they pile up first where anything can.
         std::vector<std::uint8_t> junk = testing::room_forgeries()[1];
+        std::vector<std::uint8_t> long_junk(room_message_limit + 41, 0xcd);
         long n = 0;
         while (flooding) {
             for (int i = 0; i < 1000; ++i) {
                 junk[8] = static_cast<std::uint8_t>(n);
-                n += third.publish(subjects[static_cast<std::size_t>(n) % subjects.size()], junk) ? 1 : 0;
+                const auto& m = n % 16 == 0 ? long_junk : junk;
+                n += third.publish(subjects[static_cast<std::size_t>(n) % subjects.size()], m) ? 1 : 0;
             }
             sent = n;
         }
