@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when they are missing, and the icon set
-# (scripts/icons.sh).
+# Installs the Debian packages the build needs (the game's two sound sets among them), when they
+# are missing, and the icon set (scripts/icons.sh).
 # Usage: scripts/deps.sh
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libsqlite3-dev libgmp-dev libcurl4-openssl-dev nlohmann-json3-dev zlib1g-dev
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-noto-cjk fonts-noto-core ca-certificates xvfb xdotool
-          nats-server libnats-dev libsodium-dev)
+          nats-server libnats-dev libsodium-dev libstb-dev heroes-sound-effects colobot-common-sounds)
 
 missing=()
 for p in "${packages[@]}"; do

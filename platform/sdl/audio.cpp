@@ -1,8 +1,10 @@
 #include "platform/sdl/audio.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
+#include "platform/sdl/sound_files.h"
 #include "platform/sdl/sound_synth.h"
 
 namespace grim::sdl {
@@ -11,7 +13,7 @@ namespace {
 constexpr std::size_t max_voices = 24;
 }
 
-desktop_audio::desktop_audio(log_sink& log, bool start) : log_(log) {
+desktop_audio::desktop_audio(log_sink& log, bool start, std::string sound_table) : log_(log) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log_.write(std::string("no sound: ") + SDL_GetError());
         return;
@@ -31,22 +33,66 @@ desktop_audio::desktop_audio(log_sink& log, bool start) : log_(log) {
     }
     rate_ = have.freq;
     voices_.reserve(max_voices);
+    if (!sound_table.empty()) loader_ = std::thread([this, path = std::move(sound_table)]() mutable { load_sound_files(std::move(path)); });
     if (start) SDL_PauseAudioDevice(device_, 0);
 }
 
 desktop_audio::~desktop_audio() {
+    if (loader_.joinable()) loader_.join();
     if (device_ != 0) SDL_CloseAudioDevice(device_);
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void desktop_audio::load_sound_files(std::string table_path) {
+    struct line_keeper final : log_sink {   // the game's log is written on the game's thread only
+        std::vector<std::string>& lines;
+        explicit line_keeper(std::vector<std::string>& l) : lines(l) {}
+        void write(std::string_view line) override { lines.emplace_back(line); }
+    } keep{loader_lines_};
+    const std::optional<sound_table> table = read_sound_table(table_path, keep);
+    if (!table) return;
+    int files = 0, missing = 0;
+    std::string first_missing;
+    for (const auto* section : {&table->clips, &table->music})
+        for (const auto& [name, file] : *section) {
+            ++files;
+            std::string error;
+            std::vector<float> samples = decode_sound_file(file.path, rate_, file.gain, error);
+            if (samples.empty()) {
+                if (missing++ == 0) first_missing = file.path + ": " + (error.empty() ? "no samples" : error);
+                continue;
+            }
+            (section == &table->music ? music_files_ : clip_files_)[name] = std::move(samples);
+        }
+    if (missing > 0)   // one line, however many: as a rule the sets are simply not installed
+        keep.write("sound: " + std::to_string(missing) + " of " + std::to_string(files) + " sound files are not readable (first " +
+                   first_missing + "); their clips are synthesised (scripts/deps.sh installs the sound sets)");
+}
+
+void desktop_audio::take_sound_files() {
+    if (taken_) return;
+    taken_ = true;
+    if (loader_.joinable()) loader_.join();
+    for (const std::string& line : loader_lines_) log_.write(line);
+    loader_lines_.clear();
+}
+
 const std::vector<float>* desktop_audio::samples_of(audio_clip clip, bool music) {
     if (!clip || catalog_ == nullptr) return nullptr;
+    take_sound_files();
     auto& table = music ? tunes_ : clips_;
     const auto i = static_cast<std::size_t>(clip.id);
     if (i >= table.size()) table.resize(i + 1);
     if (!table[i]) {
         const std::string& name = catalog_->name_of(clip);
-        table[i] = std::make_unique<std::vector<float>>(music ? synth_music(name, rate_) : synth_clip(name, rate_));
+        auto& files = music ? music_files_ : clip_files_;
+        const auto file = files.find(name);
+        if (file != files.end()) {
+            table[i] = std::make_unique<std::vector<float>>(std::move(file->second));
+            files.erase(file);
+        } else {
+            table[i] = std::make_unique<std::vector<float>>(music ? synth_music(name, rate_) : synth_clip(name, rate_));
+        }
     }
     return table[i].get();
 }

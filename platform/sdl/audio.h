@@ -1,8 +1,13 @@
 #pragma once
 // Sound through SDL's own audio: a mixing callback plays any number of overlapping one-shot
-// clips, each at its own volume, and one looping music clip. Clips are synthesised from their
-// names the first time they play. Without an audio device the game runs silent.
+// clips, each at its own volume, and one looping music clip. The clips and the music come from the
+// installed sound sets that the sound table names (sound_files.h), decoded on a thread of their own
+// from the start, so the first frame does not wait for them; a clip without a readable file is
+// synthesised from its name the first time it plays. Without an audio device the game runs silent.
+#include <map>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/assets.h"
@@ -15,7 +20,8 @@ namespace grim::sdl {
 class desktop_audio final : public audio_output {
 public:
     // `start` false keeps the device paused, so that only calls to mix() take samples (tests).
-    explicit desktop_audio(log_sink& log, bool start = true);
+    // `sound_table` is the path of the sound table; empty, every clip is synthesised.
+    explicit desktop_audio(log_sink& log, bool start = true, std::string sound_table = {});
     ~desktop_audio() override;
     desktop_audio(const desktop_audio&) = delete;
     desktop_audio& operator=(const desktop_audio&) = delete;
@@ -37,6 +43,8 @@ private:
         float volume;
     };
     const std::vector<float>* samples_of(audio_clip clip, bool music);
+    void load_sound_files(std::string table_path);   // on the loader thread
+    void take_sound_files();                         // on the game's thread, at the first sound
     static void callback(void* self, Uint8* stream, int bytes);
 
     log_sink& log_;
@@ -47,6 +55,12 @@ private:
     std::vector<std::unique_ptr<std::vector<float>>> clips_;   // by clip id
     std::vector<std::unique_ptr<std::vector<float>>> tunes_;   // by clip id
     std::vector<voice> voices_;
+    std::thread loader_;
+    // The loader's results, touched by the game's thread only once the loader has ended: the decoded
+    // files not yet played, and the lines it has to tell.
+    std::map<std::string, std::vector<float>, std::less<>> clip_files_, music_files_;
+    std::vector<std::string> loader_lines_;
+    bool taken_ = false;
     voice music_{nullptr, 0, 0};
     audio_clip music_clip_;
 };

@@ -71,7 +71,7 @@ struct window_parts {
 class desktop_game {
 public:
     desktop_game(component_registry& registry, const desktop_options& o, window_parts& w)
-        : win_(w), audio_(log_), frame_(w.renderer, log_, sdl::art_book::load(o.asset_dir, sdl::art_book::default_icon_set_file(), log_)) {
+        : win_(w), audio_(log_, true, o.asset_dir + "/audio/sounds.json"), frame_(w.renderer, log_, sdl::art_book::load(o.asset_dir, sdl::art_book::default_icon_set_file(), log_)) {
         store_ = open_store(o.data_dir, log_);
         engine_services s;
         s.log = &log_;
