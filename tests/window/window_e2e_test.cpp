@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -24,6 +25,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/log.h"
 #include "platform/sdl/draw_list.h"
+#include "platform/sdl/sound_files.h"
 #include "platform/sqlite_preference_store.h"
 #include "platform/tap_target.h"
 #include "platform/ui.h"
@@ -147,6 +149,17 @@ struct x_server {
     std::string name() const { return ":" + std::to_string(display); }
 };
 
+// The id of the game's window once it shows (within ten seconds), or "".
+std::string game_window(const std::string& xdo) {
+    std::string window;
+    for (int i = 0; i < 200 && window.empty(); ++i) {
+        window = output_of(xdo + "search --onlyvisible --name '^Grimholt$' 2>/dev/null | head -n 1");
+        while (!window.empty() && (window.back() == '\n' || window.back() == ' ')) window.pop_back();
+        if (window.empty()) std::this_thread::sleep_for(50ms);
+    }
+    return window;
+}
+
 // The same game on the headless backend, step for step, says where each button stands in the
 // window: the centre of the button's box, checked to be what a tap there reaches.
 struct model {
@@ -193,6 +206,18 @@ struct model {
         b.click();
         host->seconds(1.5);
     }
+
+    // Clicks the button calling `method` with `arg` in the real window (through `xdo`, the xdotool
+    // command for its display) and presses it here too; false when no such button can be clicked.
+    bool click(const std::string& xdo, const std::string& window, const std::string& method, const std::string& arg) {
+        auto at = button(method, arg);
+        if (!at) return false;
+        const std::string cmd = xdo + "mousemove --window " + window + " " + std::to_string(static_cast<int>(at->first.x)) +
+                                " " + std::to_string(static_cast<int>(at->first.y)) + " click 1";
+        if (std::system(cmd.c_str()) != 0) return false;
+        press(*at->second);
+        return true;
+    }
 };
 
 TEST(window_e2e, clicks_on_the_gate_and_place_summon_and_place_a_monster) {
@@ -207,23 +232,13 @@ TEST(window_e2e, clicks_on_the_gate_and_place_summon_and_place_a_monster) {
                              {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy"}, game_log);
     ASSERT_GT(game, 0);
     const std::string xdo = "DISPLAY=" + x.name() + " xdotool ";
-    std::string window;
-    for (int i = 0; i < 200 && window.empty(); ++i) {
-        window = output_of(xdo + "search --onlyvisible --name '^Grimholt$' 2>/dev/null | head -n 1");
-        while (!window.empty() && (window.back() == '\n' || window.back() == ' ')) window.pop_back();
-        if (window.empty()) std::this_thread::sleep_for(50ms);
-    }
+    const std::string window = game_window(xdo);
     ASSERT_FALSE(window.empty()) << "the game's window never appeared: " << read_text(game_log);
     std::this_thread::sleep_for(3s);   // the loading scene, then "play"
 
     model m;
     auto click = [&](const char* what, const std::string& method, const std::string& arg) {
-        auto at = m.button(method, arg);
-        ASSERT_TRUE(at) << "no button calls " << method << " where it can be clicked";
-        const std::string cmd = xdo + "mousemove --window " + window + " " + std::to_string(static_cast<int>(at->first.x)) +
-                                " " + std::to_string(static_cast<int>(at->first.y)) + " click 1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << what;
-        m.press(*at->second);
+        ASSERT_TRUE(m.click(xdo, window, method, arg)) << what << ": no button calls " << method << " where it can be clicked";
         std::this_thread::sleep_for(1500ms);
     };
     click("the gate", "Grimholt_tab", "");
@@ -266,6 +281,199 @@ TEST(window_e2e, an_unreachable_display_is_told_in_one_line) {
     const std::string said = read_text(game_log);
     EXPECT_NE(said.find("no display could be opened"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    fs::remove_all(folder);
+}
+
+// What the window plays, written to a file by SDL's disk audio driver (mono 32-bit floats at 44.1 kHz).
+std::vector<float> read_samples(const std::string& path) {
+    std::vector<float> out;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        float buf[4096];
+        std::size_t n = 0;
+        while ((n = fread(buf, sizeof(float), std::size(buf), f)) > 0) out.insert(out.end(), buf, buf + n);
+        std::fclose(f);
+    }
+    return out;
+}
+
+// The loudest `n` samples of a clip: the part of it that stands out of a mix.
+std::vector<float> loudest_part(const std::vector<float>& clip, std::size_t n) {
+    std::size_t best = 0;
+    double best_energy = -1;
+    for (std::size_t at = 0; at + n <= clip.size(); at += n / 8) {
+        double e = 0;
+        for (std::size_t i = at; i < at + n; ++i) e += static_cast<double>(clip[i]) * clip[i];
+        if (e > best_energy) best_energy = e, best = at;
+    }
+    return {clip.begin() + static_cast<std::ptrdiff_t>(best), clip.begin() + static_cast<std::ptrdiff_t>(std::min(best + n, clip.size()))};
+}
+
+// The best normalised correlation of `part` with `out` at any offset from `from` to `to`, and the offset.
+std::pair<double, std::size_t> best_match(const std::vector<float>& out, const std::vector<float>& part, std::size_t from, std::size_t to) {
+    double pp = 0;
+    for (float v : part) pp += static_cast<double>(v) * v;
+    std::pair<double, std::size_t> best{0.0, 0};
+    to = std::min(to, out.size() >= part.size() ? out.size() - part.size() : 0);
+    for (std::size_t at = from; at < to; ++at) {
+        float op = 0, oo = 0;
+        for (std::size_t i = 0; i < part.size(); ++i) {
+            op += out[at + i] * part[i];
+            oo += out[at + i] * out[at + i];
+        }
+        const double c = oo > 0 && pp > 0 ? op / std::sqrt(static_cast<double>(oo) * pp) : 0;
+        if (c > best.first) best = {c, at};
+    }
+    return best;
+}
+
+// How loud the music stands in `out` from `from` to `to`: the median, over windows, of the factor
+// that the music (found to begin its `music_at` sample at `out_at`) is multiplied by there.
+double music_level(const std::vector<float>& out, const std::vector<float>& music, std::size_t out_at, std::size_t music_at,
+                   std::size_t from, std::size_t to) {
+    constexpr std::size_t window = 2048;
+    std::vector<double> levels;
+    for (std::size_t at = from; at + window <= std::min(to, out.size()); at += window) {
+        double om = 0, mm = 0;
+        for (std::size_t i = 0; i < window; ++i) {
+            const float m = music[(music_at + at + i - out_at) % music.size()];
+            om += static_cast<double>(out[at + i]) * m;
+            mm += static_cast<double>(m) * m;
+        }
+        if (mm > 1e-3) levels.push_back(om / mm);
+    }
+    if (levels.empty()) return -1;
+    std::nth_element(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(levels.size() / 2), levels.end());
+    return levels[levels.size() / 2];
+}
+
+// How much of `part` there is in `r` beginning at `at`: the factor it stands there at, if it does.
+double projection(const std::vector<float>& r, std::size_t at, const std::vector<float>& part) {
+    double rp = 0, pp = 0;
+    for (std::size_t i = 0; i < part.size() && at + i < r.size(); ++i) {
+        rp += static_cast<double>(r[at + i]) * part[i];
+        pp += static_cast<double>(part[i]) * part[i];
+    }
+    return pp > 0 ? rp / pp : 0;
+}
+
+// The amounts of `clips`, all beginning at `at`, that best make up `r` over the next `n` samples
+// (least squares, by elimination on the normal equations).
+std::vector<double> amounts_at(const std::vector<float>& r, std::size_t at, std::size_t n, const std::vector<const std::vector<float>*>& clips) {
+    const std::size_t k = clips.size();
+    auto sample = [&](std::size_t c, std::size_t i) { return i < clips[c]->size() ? static_cast<double>((*clips[c])[i]) : 0.0; };
+    std::vector<std::vector<double>> a(k, std::vector<double>(k + 1, 0.0));
+    for (std::size_t i = 0; i < n && at + i < r.size(); ++i)
+        for (std::size_t p = 0; p < k; ++p) {
+            for (std::size_t q = 0; q < k; ++q) a[p][q] += sample(p, i) * sample(q, i);
+            a[p][k] += sample(p, i) * r[at + i];
+        }
+    for (std::size_t p = 0; p < k; ++p) {
+        if (std::fabs(a[p][p]) < 1e-9) continue;
+        for (std::size_t q = 0; q < k; ++q) {
+            if (q == p) continue;
+            const double f = a[q][p] / a[p][p];
+            for (std::size_t c = p; c <= k; ++c) a[q][c] -= f * a[p][c];
+        }
+    }
+    std::vector<double> x(k, 0.0);
+    for (std::size_t p = 0; p < k; ++p) x[p] = std::fabs(a[p][p]) < 1e-9 ? 0 : a[p][k] / a[p][p];
+    return x;
+}
+
+// The sounds a player hears: a summon, coins and a castle falling over the music, which the options
+// screen's Off button then silences. SDL's disk audio driver writes the window's sound to a file.
+TEST(window_e2e, the_window_plays_the_sound_sets_clips_over_the_music_until_it_is_switched_off) {
+    memory_log_sink table_log;
+    const auto table = sdl::read_sound_table(std::string(GRIM_ASSET_DIR) + "/audio/sounds.json", table_log);
+    ASSERT_TRUE(table);
+    const fs::path folder = fs::temp_directory_path() / ("grimholt-window-sound-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "save");
+    std::string error;
+    auto decoded = [&](const std::map<std::string, sdl::sound_file, std::less<>>& section, const char* name) {
+        const auto& f = section.at(name);
+        return sdl::decode_sound_file(f.path, 44100, f.gain, error);
+    };
+    const std::vector<float> music = decoded(table->music, "bgm_main");
+    if (music.empty()) GTEST_SKIP() << "the sound sets are not installed (scripts/deps.sh installs them): " << error;
+    x_server x(folder);
+    if (x.display < 0) GTEST_SKIP() << "the real window is not tested: " << x.why_not;
+    {   // a monster strong enough to fell a castle in a few seconds
+        memory_log_sink log;
+        sqlite_preference_store save((folder / "save" / "grimholt.db").string(), log);
+        save.set_int("SLOT_1_MONSTER_NUM", 20);
+        save.set_int("SLOT_1_MONSTER_LV", 30);
+        save.set_string("SLOT_1_MONSTER_SKILL_STRING", "");
+        save.set_string("GOLD_TOTAL", "1000");   // for the summon
+        save.flush();
+    }
+
+    const std::string game_log = (folder / "game.log").string(), heard = (folder / "heard.raw").string();
+    const pid_t game = spawn({GRIM_GAME_BINARY, "--data", (folder / "save").string()},
+                             {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + heard}, game_log);
+    ASSERT_GT(game, 0);
+    const std::string xdo = "DISPLAY=" + x.name() + " xdotool ";
+    const std::string window = game_window(xdo);
+    ASSERT_FALSE(window.empty()) << "the game's window never appeared: " << read_text(game_log);
+    std::this_thread::sleep_for(4s);   // the loading scene, then "play" with its music
+
+    model m;
+    ASSERT_TRUE(m.click(xdo, window, "Grimholt_tab", "")) << "the gate";
+    std::this_thread::sleep_for(8s);   // the slot's monster fells castles; coins drop
+    ASSERT_TRUE(m.click(xdo, window, "menu_click", "option")) << "the options button";
+    std::this_thread::sleep_for(1s);
+    const std::size_t music_off_at = fs::file_size(heard) / sizeof(float);
+    ASSERT_TRUE(m.click(xdo, window, "bgm_on_off", "off")) << "the music's Off button";
+    std::this_thread::sleep_for(4s);
+    kill(game, SIGTERM);
+    const auto code = wait_for(game, 10000ms);
+    if (!code) kill(game, SIGKILL);
+    ASSERT_TRUE(code) << "the game did not close";
+
+    const std::vector<float> out = read_samples(heard);
+    ASSERT_GT(out.size(), 44100u * 12) << read_text(game_log);
+
+    // The music, found in what was heard and taken out of it at the level it should play at; what is
+    // left is the effects alone, each an exact copy of its clip at the effects' volume.
+    const float music_volume = 1.0f, effects_volume = 0.7f;   // the options screen's "on" volumes
+    const std::size_t music_from = 44100 * 3;                 // three seconds into the tune, past its opening
+    const auto [music_match, music_out_at] =
+        best_match(out, std::vector<float>(music.begin() + music_from, music.begin() + music_from + 4096), 0, music_off_at);
+    EXPECT_GT(music_match, 0.8) << "the music is heard";
+    EXPECT_NEAR(music_level(out, music, music_out_at, music_from, music_out_at, music_off_at), music_volume * 0.6, 0.06)
+        << "the music plays at the options' volume under the effects";
+    EXPECT_NEAR(music_level(out, music, music_out_at, music_from, music_off_at + 44100, out.size()), 0.0, 0.02)
+        << "the music switched off is silent";
+    std::vector<float> effects(out);
+    for (std::size_t i = music_out_at; i < music_off_at; ++i)
+        effects[i] -= music_volume * 0.6f * music[(music_from + i - music_out_at) % music.size()];
+
+    const std::vector<float> summon = decoded(table->clips, "monster_tab_win_sound"),
+                             failed = decoded(table->clips, "monster_tab_failed_sound"),
+                             coin = decoded(table->clips, "coin_drop_sound"), bomb_1 = decoded(table->clips, "bomb_1_sound"),
+                             bomb_2 = decoded(table->clips, "bomb_2_sound");
+    const std::size_t part = 1024;
+    double summon_amount = 0;
+    for (const auto* clip : {&summon, &failed}) {
+        const auto [match, at] = best_match(effects, loudest_part(*clip, part), 0, music_off_at);
+        if (match > 0.95) summon_amount = projection(effects, at, loudest_part(*clip, part));
+    }
+    EXPECT_NEAR(summon_amount, effects_volume, 0.05) << "the summon is heard, at the effects' volume";
+
+    // A castle falls with a shower of coins: at the moment the coins begin, a bomb begins too.
+    int coin_showers = 0;
+    double bomb_amount = 0;
+    const std::vector<float> coin_start(coin.begin(), coin.begin() + static_cast<std::ptrdiff_t>(part));
+    for (std::size_t from = 0; from < music_off_at && coin_showers < 40;) {
+        const auto [match, at] = best_match(effects, coin_start, from, std::min(from + 44100, music_off_at));
+        from = std::min(from + 44100, music_off_at);
+        if (match < 0.6) continue;
+        ++coin_showers;
+        const auto amounts = amounts_at(effects, at, 44100 / 2, {&coin, &bomb_1, &bomb_2});
+        bomb_amount = std::max({bomb_amount, amounts[1], amounts[2]});
+    }
+    EXPECT_GT(coin_showers, 0) << "coins are heard";
+    EXPECT_NEAR(bomb_amount, effects_volume, 0.1) << "a castle falling is heard, at the effects' volume";
     fs::remove_all(folder);
 }
 
