@@ -326,16 +326,16 @@ std::pair<double, std::size_t> best_match(const std::vector<float>& out, const s
     return best;
 }
 
-// How loud the music stands in `out` from `from` to `to`: the median, over windows, of the factor
-// that the music (found to begin its `music_at` sample at `out_at`) is multiplied by there.
-double music_level(const std::vector<float>& out, const std::vector<float>& music, std::size_t out_at, std::size_t music_at,
-                   std::size_t from, std::size_t to) {
+// How loud the music stands in `out` from `from` to `to`, the tune having begun at `start`: the median,
+// over windows, of the factor that the tune is multiplied by there.
+double music_level(const std::vector<float>& out, const std::vector<float>& music, std::size_t start, std::size_t from,
+                   std::size_t to) {
     constexpr std::size_t window = 2048;
     std::vector<double> levels;
-    for (std::size_t at = from; at + window <= std::min(to, out.size()); at += window) {
+    for (std::size_t at = std::max(from, start); at + window <= std::min(to, out.size()); at += window) {
         double om = 0, mm = 0;
         for (std::size_t i = 0; i < window; ++i) {
-            const float m = music[(music_at + at + i - out_at) % music.size()];
+            const float m = music[(at + i - start) % music.size()];
             om += static_cast<double>(out[at + i]) * m;
             mm += static_cast<double>(m) * m;
         }
@@ -415,7 +415,15 @@ TEST(window_e2e, the_window_plays_the_sound_sets_clips_over_the_music_until_it_i
     const std::string xdo = "DISPLAY=" + x.name() + " xdotool ";
     const std::string window = game_window(xdo);
     ASSERT_FALSE(window.empty()) << "the game's window never appeared: " << read_text(game_log);
-    std::this_thread::sleep_for(4s);   // the loading scene, then "play" with its music
+    // The loading scene is silent; "play" starts its music. Its first sound says the field is there.
+    bool playing = false;
+    for (int i = 0; i < 300 && !playing; ++i) {
+        std::this_thread::sleep_for(100ms);
+        const std::vector<float> so_far = read_samples(heard);
+        playing = std::any_of(so_far.begin(), so_far.end(), [](float v) { return v != 0.0f; });
+    }
+    ASSERT_TRUE(playing) << "no sound within 30 s: " << read_text(game_log);
+    std::this_thread::sleep_for(1s);
 
     model m;
     ASSERT_TRUE(m.click(xdo, window, "Grimholt_tab", "")) << "the gate";
@@ -439,14 +447,15 @@ TEST(window_e2e, the_window_plays_the_sound_sets_clips_over_the_music_until_it_i
     const std::size_t music_from = 44100 * 3;                 // three seconds into the tune, past its opening
     const auto [music_match, music_out_at] =
         best_match(out, std::vector<float>(music.begin() + music_from, music.begin() + music_from + 4096), 0, music_off_at);
+    const std::size_t music_start = music_out_at >= music_from ? music_out_at - music_from : 0;   // where the tune began
     EXPECT_GT(music_match, 0.8) << "the music is heard";
-    EXPECT_NEAR(music_level(out, music, music_out_at, music_from, music_out_at, music_off_at), music_volume * 0.6, 0.06)
+    EXPECT_NEAR(music_level(out, music, music_start, music_start, music_off_at), music_volume * 0.6, 0.06)
         << "the music plays at the options' volume under the effects";
-    EXPECT_NEAR(music_level(out, music, music_out_at, music_from, music_off_at + 44100, out.size()), 0.0, 0.02)
+    EXPECT_NEAR(music_level(out, music, music_start, music_off_at + 44100, out.size()), 0.0, 0.02)
         << "the music switched off is silent";
     std::vector<float> effects(out);
-    for (std::size_t i = music_out_at; i < music_off_at; ++i)
-        effects[i] -= music_volume * 0.6f * music[(music_from + i - music_out_at) % music.size()];
+    for (std::size_t i = music_start; i < music_off_at; ++i)
+        effects[i] -= music_volume * 0.6f * music[(i - music_start) % music.size()];
 
     const std::vector<float> summon = decoded(table->clips, "monster_tab_win_sound"),
                              failed = decoded(table->clips, "monster_tab_failed_sound"),
