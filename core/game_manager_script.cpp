@@ -3,6 +3,7 @@
 #include "battle/monster_pop_script.h"
 #include "battle/monster_script.h"
 #include "core/shop_script.h"
+#include "core/sound_script.h"
 #include "invasion/invasion_script.h"
 #include "platform/preference_store.h"
 #include "platform/ui.h"
@@ -115,6 +116,16 @@ void game_manager_script::game_quit() {
     save_game();
     eng().log().line("GAME_QUIT!!!!!");
     eng().quit();
+}
+
+void game_manager_script::reset_pop_open() {
+    sound_script::pop_sounds_play();
+    screens.canvas_reset_pop->set_active(true);
+}
+
+void game_manager_script::reset_pop_close() {
+    sound_script::pop_sounds_play();
+    screens.canvas_reset_pop->set_active(false);
 }
 
 void game_manager_script::reset() {

@@ -20,6 +20,7 @@ namespace grim {
 
 class ui_text;
 class ui_image;
+class ui_back_close;
 class monster_script;
 class ads_manager;
 
@@ -197,6 +198,9 @@ public:
 
     // Buttons.
     void game_quit();
+    // Reset asks first: its button opens the question, whose OK wipes the game.
+    void reset_pop_open();
+    void reset_pop_close();
     void reset();
     void speed_2_click();
 
@@ -311,6 +315,7 @@ private:
     void ad_pop_show();
     void idle_count();
     void back_key();
+    ui_back_close* back_key_pop_up();
     void bind_time_fields(field_binder& b);
     int battle_point_time_progress_folded();
     routine invastion_bonus_chk_corou();

@@ -68,6 +68,7 @@ void mode_screens::bind(field_binder& b) {
     b.object(GRIM_FIELD(sprite_mask));
     b.object(GRIM_FIELD(canvas_option_pop));
     b.object(GRIM_FIELD(canvas_quit_pop));
+    b.object(GRIM_FIELD(canvas_reset_pop));
     b.object(GRIM_FIELD(stage_num_set_obj));
     b.object(GRIM_FIELD(player_state_pop_obj));
     b.object(GRIM_FIELD(canvas_daily_pop));
@@ -114,6 +115,7 @@ void game_manager_script::menu_click(const std::string& what) {
     m.shop->canvas_shop_close();
     show(m.canvas_option_pop, false);
     show(m.canvas_quit_pop, false);
+    show(m.canvas_reset_pop, false);
     if (pvp_script::pvp_start_bool) {   // a duel race is abandoned
         m.damage_num->damage_num_all_hide();
         pvp_script::pvp_start_bool = false;

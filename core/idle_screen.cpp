@@ -6,6 +6,8 @@
 #include "core/game_manager_script.h"
 #include "core/sound_script.h"
 #include "invasion/invasion_script.h"
+#include "platform/tap_target.h"
+#include "platform/ui.h"
 #include "pvp/pvp_script.h"
 #include "skills/artifact_script.h"
 
@@ -96,16 +98,35 @@ routine game_manager_script::pop_delay_corou() {
     pop_delay_bool = false;
 }
 
+// The topmost pop-up shown that the back key closes, if any.
+ui_back_close* game_manager_script::back_key_pop_up() {
+    scene* s = eng().active_scene();
+    if (s == nullptr) return nullptr;
+    const game_object* o = topmost_shown(*s, [](const game_object& g) {
+        const ui_back_close* c = g.get_component<ui_back_close>();
+        return c != nullptr && c->enabled();
+    });
+    return o != nullptr ? o->get_component<ui_back_close>() : nullptr;
+}
+
 // Held down, the key acts again every 0.2 s. It rests while a duel is set up, slides in or
-// races, while an artifact roll runs, while an invasion battle starts, shows its result or
-// returns to the map, and while slot 1 is empty.
+// races, while an artifact roll runs, and while an invasion battle starts, shows its result or
+// returns to the map. Otherwise it first closes the topmost pop-up that is shown (the quit and
+// reset questions, a shop offer, a panel over the options ...), then acts by the mode. While
+// slot 1 is empty (the gate's tutorial leads the way) it only closes such a pop-up.
 void game_manager_script::back_key() {
     if (!eng().input().back_held || pop_delay_bool) return;
     if (pvp_script::player_1_area_ani_bool || pvp_script::pvp_start_bool || pvp_script::pvp_ready_bool ||
-        artifact_script::artifact_get_start_bool || slot(1).monster_num == 0 ||
+        artifact_script::artifact_get_start_bool ||
         (invasion_script::invasion_battle_hold_bool && !invasion_script::invasion_start_bool))
         return;
+    ui_back_close* pop_up = back_key_pop_up();
+    if (pop_up == nullptr && slot(1).monster_num == 0) return;
     start_routine(pop_delay_corou(), "pop_delay_corou");
+    if (pop_up != nullptr) {
+        pop_up->back();
+        return;
+    }
     const std::string mode = game_state;
     if (mode == "main") {
         menu_click("quit");

@@ -41,6 +41,7 @@ struct mode_screens {
     game_object* sprite_mask = nullptr;
     game_object* canvas_option_pop = nullptr;
     game_object* canvas_quit_pop = nullptr;
+    game_object* canvas_reset_pop = nullptr;
     game_object* stage_num_set_obj = nullptr;
     game_object* player_state_pop_obj = nullptr;
     game_object* canvas_daily_pop = nullptr;

@@ -16,6 +16,8 @@ void register_core(component_registry& r) {
     r.add<game_manager_script>("game_manager_script")
         .method("game_quit", &game_manager_script::game_quit)
         .method("reset", &game_manager_script::reset)
+        .method("reset_pop_open", &game_manager_script::reset_pop_open)
+        .method("reset_pop_close", &game_manager_script::reset_pop_close)
         .method("speed_2_click", &game_manager_script::speed_2_click)
         .method("menu_click", &game_manager_script::menu_click)
         .method("player_state_pop_close", &game_manager_script::player_state_pop_close)

@@ -68,9 +68,8 @@ struct walker {
     }
 };
 
-}  // namespace
-
-tap_hit tap_at(const scene& s, const canvas_point_of& point) {
+// The canvases that are drawn, the topmost first: drawn lowest sort order first, then in scene order.
+std::vector<const ui_canvas*> canvases_top_down(const scene& s) {
     std::vector<std::pair<const ui_canvas*, int>> canvases;
     for (const auto& o : s.objects()) {
         if (o->destroyed() || !o->active_in_hierarchy()) continue;
@@ -78,11 +77,26 @@ tap_hit tap_at(const scene& s, const canvas_point_of& point) {
         if (c == nullptr || inside_a_canvas(o->parent())) continue;
         canvases.emplace_back(c, static_cast<int>(canvases.size()));
     }
-    // Drawn lowest sort order first; the tap tries the topmost first.
     std::sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) {
         return a.first->sort_order != b.first->sort_order ? a.first->sort_order > b.first->sort_order : a.second > b.second;
     });
-    for (const auto& [c, order] : canvases) {
+    std::vector<const ui_canvas*> out;
+    for (const auto& [c, order] : canvases) out.push_back(c);
+    return out;
+}
+
+const game_object* topmost_in(const game_object& o, const std::function<bool(const game_object&)>& pick) {
+    if (!o.active_self() || o.destroyed()) return nullptr;
+    const auto& kids = o.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        if (const game_object* found = topmost_in(**it, pick)) return found;
+    return pick(o) ? &o : nullptr;
+}
+
+}  // namespace
+
+tap_hit tap_at(const scene& s, const canvas_point_of& point) {
+    for (const ui_canvas* c : canvases_top_down(s)) {
         const std::optional<vec2> at = point(*c);
         if (!at) continue;
         const game_object& root = c->object();
@@ -90,6 +104,12 @@ tap_hit tap_at(const scene& s, const canvas_point_of& point) {
         if (auto hit = w.visit(root)) return *hit;
     }
     return {};
+}
+
+const game_object* topmost_shown(const scene& s, const std::function<bool(const game_object&)>& pick) {
+    for (const ui_canvas* c : canvases_top_down(s))
+        if (const game_object* found = topmost_in(c->object(), pick)) return found;
+    return nullptr;
 }
 
 std::optional<vec2> canvas_pixel_to_canvas(vec2 pixel, vec2 pixel_canvas_size, const ui_canvas& canvas) {

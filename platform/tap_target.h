@@ -26,6 +26,10 @@ using canvas_point_of = std::function<std::optional<vec2>(const ui_canvas&)>;
 
 tap_hit tap_at(const scene& s, const canvas_point_of& point);
 
+// The topmost shown object on a canvas for which `pick` holds, in the same order as taps: for the
+// back key, which closes the topmost pop-up first.
+const game_object* topmost_shown(const scene& s, const std::function<bool(const game_object&)>& pick);
+
 // The canvas pixels as a screenshot of the whole canvas shows them: 1080 x 1920 from the top left.
 inline constexpr vec2 canvas_pixels{1080, 1920};
 

@@ -146,6 +146,12 @@ bool ui_button::calls(std::string_view method, const method_arg& arg) const {
     });
 }
 
+void ui_back_close::bind_fields(field_binder& b) { b.methods(GRIM_FIELD(on_back)); }
+
+void ui_back_close::back() {
+    for (const auto& m : on_back) m.invoke();
+}
+
 void ui_canvas::bind_fields(field_binder& b) {
     float w = reference_size.x, h = reference_size.y;
     b.number("reference_width", w, field_need::optional);

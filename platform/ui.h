@@ -76,6 +76,15 @@ public:
     bool calls(std::string_view method, const method_arg& arg) const;
 };
 
+// What the back key does while the object that carries it is shown: the topmost one shown (in the
+// order the canvases are drawn) takes the key before the screen beneath does.
+class ui_back_close : public component {
+public:
+    std::vector<method_binding> on_back;
+    void bind_fields(field_binder& b) override;
+    void back();   // runs the bound methods
+};
+
 // Marks the root of a UI tree. Its reference size is the canvas the positions are written for.
 class ui_canvas : public component {
 public:

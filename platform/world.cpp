@@ -250,6 +250,7 @@ void register_engine_components(component_registry& r) {
     r.add<ui_image>("ui_image");
     r.add<ui_button>("ui_button");
     r.add<ui_canvas>("ui_canvas");
+    r.add<ui_back_close>("ui_back_close");
     r.add<sprite_renderer>("sprite_renderer");
     r.add<body2d>("body2d");
     r.add<particle_system>("particle_system");

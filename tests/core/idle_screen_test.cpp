@@ -218,6 +218,54 @@ TEST_P(back_key_by_mode, closes_what_is_up) {
 INSTANTIATE_TEST_SUITE_P(modes, back_key_by_mode, ::testing::ValuesIn(back_cases),
                          [](const ::testing::TestParamInfo<back_case>& p) { return std::string(p.param.mode); });
 
+// A pop-up over a screen closes first, and the screen stays; with slot 1 empty the key still
+// closes a pop-up, though it leaves the screens alone.
+struct pop_up_case {
+    const char* name;
+    const char* screen;   // the mode the pop-up is opened over
+    const char* pop_up;   // the object shown as the pop-up
+    const char* stays;    // what is still shown after the key
+};
+void PrintTo(const pop_up_case& c, std::ostream* os) { *os << c.name; }
+
+const pop_up_case pop_up_cases[] = {
+    {"reset_question", "main", "canvas_reset_pop", "castle_obj_set"},
+    {"leaderboard_over_the_options", "option", "leaderboard_pop", "canvas_option_pop"},
+    {"gem_pack_over_the_shop", "shop", "shop_gem_pop", "canvas_shop"},
+    {"page_over_the_book", "library", "canvas_library_pop", "canvas_library"},
+    {"slot_unlock_over_the_slots", "monster_resist", "slot_unlock_pop", "monster_pop_canvas"},
+};
+
+struct back_key_pop_up : ::testing::TestWithParam<pop_up_case> {};
+
+TEST_P(back_key_pop_up, closes_the_topmost_pop_up_first) {
+    const pop_up_case& c = GetParam();
+    for (const bool slot_1_taken : {true, false}) {
+        SCOPED_TRACE(slot_1_taken ? "slot 1 taken" : "slot 1 empty");
+        mode_game g(slot_1_taken);
+        enter(g, c.screen);
+        g.object(c.pop_up).set_active(true);
+        g.host->back();
+        g.host->frame();
+        EXPECT_FALSE(g.active(c.pop_up));
+        EXPECT_TRUE(g.active(c.stays));
+        EXPECT_EQ(gm::game_state, c.screen);
+        EXPECT_FALSE(g.active("canvas_quit_pop"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(pop_ups, back_key_pop_up, ::testing::ValuesIn(pop_up_cases),
+                         [](const ::testing::TestParamInfo<pop_up_case>& p) { return std::string(p.param.name); });
+
+TEST(back_key, closes_the_quit_pop_up_also_with_slot_1_empty) {
+    mode_game g(false);
+    g.hub().menu_click("quit");
+    g.host->back();
+    g.host->frame();
+    EXPECT_EQ(gm::game_state, "main");
+    EXPECT_FALSE(g.active("canvas_quit_pop"));
+}
+
 TEST(back_key, held_down_it_acts_again_every_fifth_of_a_second) {
     mode_game g;
     g.host->hold_back(true);

@@ -175,6 +175,33 @@ TEST(buttons, reset_wipes_the_store_and_starts_a_true_new_game) {
     EXPECT_FALSE(game_manager_script::black_bg_all_start_bool) << "no flag of the earlier game survives";
 }
 
+// The field's Reset button only asks; Cancel and the back key close the question with the saved
+// game kept, and only its OK wipes.
+TEST(buttons, reset_asks_first_and_wipes_only_on_its_ok) {
+    game_fixture g;
+    g.store().set_int("PLAYER_LV", 3);
+    g.start_play();
+    g.host->frames(40);
+    auto click = [&](const char* name) {
+        g.eng().find(name)->get_component<ui_button>()->click();
+        g.host->frame();
+    };
+    auto asking = [&] { return g.eng().find("canvas_reset_pop")->active_self(); };
+    click("reset_btn");
+    EXPECT_TRUE(asking());
+    click("reset_pop_cancel_btn");
+    EXPECT_FALSE(asking());
+    click("reset_btn");
+    g.host->back();
+    g.host->frame();
+    EXPECT_FALSE(asking()) << "the back key closes the question";
+    EXPECT_EQ(game_manager_script::game_state, "main") << "and nothing under it";
+    EXPECT_TRUE(g.store().has_key("PLAYER_LV"));
+    click("reset_btn");
+    click("reset_pop_ok_btn");
+    EXPECT_FALSE(g.store().has_key("PLAYER_LV"));
+}
+
 TEST(buttons, nothing_of_the_old_game_is_stored_after_a_reset) {
     game_fixture g;
     g.store().set_int("PLAYER_LV", 3);

@@ -56,6 +56,21 @@ TEST(screens_e2e, every_screen_in_english_and_korean) {
     }
 }
 
+// Reset's question and the set editor opened from an empty place of the battle bar.
+TEST(screens_e2e, the_reset_question_and_the_editor_from_the_bar_in_english_and_korean) {
+    const std::pair<const char*, const char*> languages[] = {{"ENGLISH", "Start the game over?"},
+                                                             {"KOREA", "게임을 처음부터 다시 시작하시겠습니까?"}};
+    for (const auto& [language, question] : languages) {
+        SCOPED_TRACE(language);
+        const auto out = draw_screens("reset_and_bar.txt", language, {"reset_question.png", "bar_place_editor.png"});
+        if (!out) GTEST_SKIP() << "this machine cannot draw";
+        EXPECT_NE(out->find("tap 255 180 = reset_btn\ncanvas_reset_pop = true\nreset_text = " + std::string(question) +
+                            "\ncanvas_reset_pop = false\ntap 540 1795 = skill_bar_place_3\ncanvas_skill = true\n"),
+                  std::string::npos)
+            << *out;
+    }
+}
+
 // The skill screen: every skill for sale, two bought with the hint arrow, both in the stage set.
 TEST(screens_e2e, the_skill_screen_in_english_and_korean) {
     for (const char* language : {"ENGLISH", "KOREA"}) {

@@ -19,7 +19,7 @@ TEST(taps_e2e, the_resting_screen_takes_the_tap_that_would_reach_reset_beneath_i
     EXPECT_NE(r.output.find("show_ad_canvas = true\npress ad_canvas_hide\ntap 255 180 = sleep_bg\nshow_ad_canvas = false\n"),
               std::string::npos)
         << r.output;
-    EXPECT_NE(r.output.find("line 17: the button that calls reset is covered by sleep_bg"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("line 17: the button that calls reset_pop_open is covered by sleep_bg"), std::string::npos) << r.output;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/preference_store.h"
+#include "platform/ui.h"
 #include "skills/skill_script.h"
 #include "tests/skills/skill_screen_world.h"
 
@@ -98,6 +99,9 @@ TEST(skill_screen_effects, the_hint_arrow_glides_while_skills_are_owned_and_no_s
         cs.buy_skill(1);
         game_object& arrow = w.object("skill_arrow");
         EXPECT_TRUE(w.shown("black_bg_arrow"));
+        EXPECT_TRUE(w.shown("skill_arrow_hint_text")) << "the hint says in words what to tap";
+        EXPECT_EQ(w.object("skill_arrow_hint_text").get_component<ui_text>()->text,
+                  "Tap place 1 below, then the green + of your skill to put it there.");
         EXPECT_EQ(arrow.local_position.x, -215);
         w.host->frames(49);
         EXPECT_GT(arrow.local_position.y, -401.0f);

@@ -4,6 +4,8 @@
 
 #include "invasion/invasion_script.h"
 #include "platform/preference_store.h"
+#include "platform/ui.h"
+#include "pvp/pvp_script.h"
 #include "skills/skill_script.h"
 #include "tests/skills/skill_screen_world.h"
 
@@ -111,17 +113,26 @@ TEST(skill_set_editor, sets_stay_apart_until_the_first_edit_then_the_edited_one_
     EXPECT_EQ(canvas_skill_script::now_set_skill_string, "main");
 }
 
+// A tap on an empty place of the battle bar goes through that place's own button.
 TEST(skill_set_editor, the_battle_bar_opens_the_editor_unless_that_modes_battle_runs) {
     skill_world w([](preference_store& s) { s.set_string("SKILL_BUY_STRING", "1"); });
     auto& cs = w.screen();
+    auto tap_place = [&](int p) { w.object("skill_bar_place_" + std::to_string(p)).get_component<ui_button>()->click(); };
     gm::game_state = "map";
     invasion_script::invasion_start_bool = true;
-    cs.skill_plus_click(2);
+    tap_place(2);
     EXPECT_EQ(gm::game_state, "map") << "no editor during an invasion battle";
     EXPECT_EQ(cs.select_plus_icon_num_chk, 2) << "only the selection changed";
+    invasion_script::invasion_start_bool = false;
+
+    gm::game_state = "pvp";
+    pvp_script::pvp_start_bool = true;
+    tap_place(5);
+    EXPECT_EQ(gm::game_state, "pvp") << "no editor during a duel race";
+    pvp_script::pvp_start_bool = false;
 
     gm::game_state = "main";
-    cs.skill_plus_click(4);
+    tap_place(4);
     EXPECT_EQ(gm::game_state, "skill");
     EXPECT_TRUE(w.shown("canvas_skill"));
     EXPECT_EQ(cs.select_skill_type, 1);

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -166,12 +167,14 @@ struct model {
     component_registry registry;
     std::unique_ptr<headless_host> host;
 
-    model() {
+    // `saved` lays out the saved game the window's game starts from too.
+    explicit model(const std::function<void(preference_store&)>& saved = {}) {
         register_game(registry);
         registry.reset_game_state();
         headless_options o;
         o.scene_dir = std::string(GRIM_ASSET_DIR) + "/scenes";
         host = std::make_unique<headless_host>(registry, std::move(o));
+        if (saved) saved(host->store());
         if (auto e = host->eng().load_scene_now("load")) ADD_FAILURE() << *e;
         host->seconds(3);
     }
@@ -258,6 +261,61 @@ TEST(window_e2e, clicks_on_the_gate_and_place_summon_and_place_a_monster) {
     EXPECT_NE(saved.get_int("SLOT_1_MONSTER_NUM"), 0) << "a monster was summoned and placed";
     EXPECT_EQ(saved.get_int("SLOT_1_MONSTER_LV"), 1);
     EXPECT_EQ(saved.get_string("GOLD_TOTAL"), m.host->store().get_string("GOLD_TOTAL")) << "the summon was paid";
+    fs::remove_all(folder);
+}
+
+// Reset only asks and its Cancel keeps the game; Escape, the back key, closes the quit question
+// (in a new game too, slot 1 still empty); an empty place of the battle bar opens the set editor
+// there, and the skill put in it is stored.
+TEST(window_e2e, reset_asks_escape_closes_the_quit_question_and_a_bar_place_opens_the_editor) {
+    const fs::path folder = fs::temp_directory_path() / ("grimholt-window-pops-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "save");
+    x_server x(folder);
+    if (x.display < 0) GTEST_SKIP() << "the real window is not tested: " << x.why_not;
+    auto saved_game = [](preference_store& s) {
+        s.set_int("SKILL_1_LEVEL", 5);
+        s.set_string("SKILL_BUY_STRING", "1");
+    };
+    {
+        memory_log_sink log;
+        sqlite_preference_store before((folder / "save" / "grimholt.db").string(), log);
+        saved_game(before);
+        before.flush();
+    }
+    const std::string game_log = (folder / "game.log").string();
+    const pid_t game = spawn({GRIM_GAME_BINARY, "--data", (folder / "save").string()},
+                             {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy"}, game_log);
+    ASSERT_GT(game, 0);
+    const std::string xdo = "DISPLAY=" + x.name() + " xdotool ";
+    const std::string window = game_window(xdo);
+    ASSERT_FALSE(window.empty()) << "the game's window never appeared: " << read_text(game_log);
+    std::this_thread::sleep_for(3s);
+
+    model m(saved_game);
+    auto click = [&](const char* what, const std::string& method, const std::string& arg) {
+        ASSERT_TRUE(m.click(xdo, window, method, arg)) << what << ": no button calls " << method << " where it can be clicked";
+        std::this_thread::sleep_for(1500ms);
+    };
+    click("Reset", "reset_pop_open", "");
+    click("the question's Cancel", "reset_pop_close", "");
+    click("Quit", "menu_click", "quit");
+    ASSERT_EQ(std::system((xdo + "key --window " + window + " Escape").c_str()), 0);
+    m.host->back();
+    m.host->seconds(1.5);
+    std::this_thread::sleep_for(1500ms);
+    click("the bar's place 3", "skill_plus_click", "3");   // the quit question would cover it
+    click("Lightning Bolt's +", "skill_slot_plus_click", "1");
+
+    kill(game, SIGTERM);
+    const auto code = wait_for(game, 10000ms);
+    if (!code) kill(game, SIGKILL);
+    ASSERT_TRUE(code) << "the game did not close";
+    memory_log_sink log;
+    sqlite_preference_store saved((folder / "save" / "grimholt.db").string(), log);
+    EXPECT_EQ(saved.get_int("SKILL_1_LEVEL"), 5) << "Reset's Cancel wiped nothing" << read_text(game_log);
+    EXPECT_EQ(saved.get_string("SKILL_SET_MAIN"), "00100") << read_text(game_log);
+    EXPECT_EQ(m.host->store().get_string("SKILL_SET_MAIN"), "00100");
     fs::remove_all(folder);
 }
 
