@@ -335,6 +335,12 @@ TEST(artifact_screen, the_back_key_rests_while_the_dice_roll) {
     w.host->frames(3);
     EXPECT_EQ(gm::game_state, "artifact");
     w.host->seconds(9);
+    ASSERT_TRUE(w.object("artifact_get_pop").active_self()) << "the roll's result is up";
+    w.host->back();
+    w.host->frames(3);
+    EXPECT_FALSE(w.object("artifact_get_pop").active_self()) << "the key closes the result first";
+    EXPECT_EQ(gm::game_state, "artifact");
+    w.host->seconds(0.3);
     w.host->back();
     w.host->frames(3);
     EXPECT_EQ(gm::game_state, "main");
