@@ -47,6 +47,12 @@ bool is_valid(const local_date_time& t) noexcept {
 
 std::string date_time_text(const local_date_time& t) {
     std::string out;
+    write_date_time_text(t, out);
+    return out;
+}
+
+void write_date_time_text(const local_date_time& t, std::string& out) {
+    out.clear();
     out.reserve(25);
     put_digits(out, t.year, 4);
     out.push_back('-');
@@ -65,7 +71,6 @@ std::string date_time_text(const local_date_time& t) {
     put_digits(out, magnitude / 60, 2);
     out.push_back(':');
     put_digits(out, magnitude % 60, 2);
-    return out;
 }
 
 std::optional<local_date_time> parse_date_time(std::string_view s) noexcept {

@@ -28,6 +28,8 @@ bool is_valid(const local_date_time& t) noexcept;
 
 // "YYYY-MM-DDTHH:MM:SS+HH:MM" (a zero offset is "+00:00"). Meant for valid values.
 std::string date_time_text(const local_date_time& t);
+// The same text written over `out`, in its room once it has held one (no allocation then).
+void write_date_time_text(const local_date_time& t, std::string& out);
 // Exactly that form, 25 characters, with a valid date, time and offset;
 // anything else is nullopt. Never throws.
 std::optional<local_date_time> parse_date_time(std::string_view text) noexcept;

@@ -2,12 +2,16 @@
 // The key-value store where the whole saved game lives: integers and strings by key.
 // An absent key (or a key holding the other kind) reads as 0 or "".
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace grim {
 
 enum class stored_kind { absent, integer, text };
+
+// Why the saved game cannot be written just now (it is played from memory meanwhile).
+enum class store_trouble { none, disk_full, read_only };
 
 class preference_store {
 public:
@@ -23,6 +27,10 @@ public:
         if (!has_key(key)) return stored_kind::absent;
         return get_string(key).empty() ? stored_kind::integer : stored_kind::text;
     }
+    // What a key holds when it is not a value the game could have written (a real, a blob, NULL,
+    // a number past 32 bits, a row of an unknown kind), said for a log line: "holds NULL".
+    // Such a key reads as absent or 0 or "". Nothing when the key is absent or sound.
+    virtual std::optional<std::string> odd_value(std::string_view) const { return std::nullopt; }
     virtual void delete_key(std::string_view key) = 0;
     virtual void delete_all() = 0;
 
@@ -31,8 +39,14 @@ public:
     virtual void begin_batch() = 0;
     virtual void commit_batch() = 0;
 
-    // Makes every change so far durable. The engine calls it when a frame ends.
+    // Lands every change so far as one commit. The engine calls it when a frame ends; a store
+    // that syncs to a disk may pace its syncs by the clock and land the changes at a later flush.
     virtual void flush() = 0;
+    // Something the player paid for or was paid has just happened: the next flush (or the close
+    // of the open batch) lands and syncs at once, whatever the pace.
+    virtual void sync_now() {}
+    // Whether the store can write its file at the moment.
+    virtual store_trouble trouble() const { return store_trouble::none; }
 };
 
 }  // namespace grim

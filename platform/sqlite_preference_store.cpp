@@ -1,6 +1,8 @@
 #include "platform/sqlite_preference_store.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <limits>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/date_time.h"
 #include "platform/store_files.h"
@@ -59,6 +62,22 @@ open_result check_header(const std::string& file) {
     return {};
 }
 
+// A path as a file: URI keeps it: '%', '?' and '#' escaped.
+std::string uri_path(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char hex[] = "0123456789ABCDEF";
+            out += '%';
+            out += hex[(static_cast<unsigned char>(c) >> 4) & 15];
+            out += hex[static_cast<unsigned char>(c) & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string stamp_for_file_name() {
     const local_date_time t = now_local();
     char buffer[32];
@@ -70,7 +89,8 @@ std::string stamp_for_file_name() {
 }  // namespace
 
 struct sqlite_preference_store::impl {
-    impl(std::string file, log_sink& sink) : path(std::move(file)), log(sink) {}
+    impl(std::string file, log_sink& sink, sqlite_store_options o)
+        : path(std::move(file)), log(sink), options(std::move(o)) {}
 
     std::string path;
     log_sink& log;
@@ -79,6 +99,20 @@ struct sqlite_preference_store::impl {
     bool persistent = true;
     int batch_depth = 0;
     bool failing = false;  // a failure was logged; quiet until things work again
+    sqlite_store_options options;
+    bool synced_once = false;          // the first flush with changes lands at once
+    sqlite_store_options::clock::time_point last_sync{};
+    bool urgent = false;               // sync_now: the next flush lands whatever the pace
+    std::uint64_t syncs = 0;
+    store_trouble trouble = store_trouble::none;
+    bool held = false;   // the file takes no writes: the game lives in memory until it does
+    sqlite_store_options::clock::time_point last_try{};
+
+    sqlite_store_options::clock::time_point now() const {
+        return options.now ? options.now() : sqlite_store_options::clock::now();
+    }
+    // Whether a flush in steady play may land its changes now.
+    bool sync_due() const { return urgent || !synced_once || now() - last_sync >= options.sync_gap; }
 
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* select = nullptr;
@@ -203,6 +237,8 @@ struct sqlite_preference_store::impl {
         }
         sqlite3_finalize(scan);
         if (rc != SQLITE_DONE) return {rc, sqlite3_errmsg(db)};
+        // A file opened for reading only (its folder or disk takes no writes) is no place to save.
+        if (!memory && sqlite3_db_readonly(db, "main") == 1) return {SQLITE_READONLY, "opened for reading only"};
         if (!memory) {
             // Now that the file has passed, the write-ahead log, synced at each commit.
             sqlite3_stmt* mode = nullptr;
@@ -224,6 +260,12 @@ struct sqlite_preference_store::impl {
         return {};
     }
 
+    static std::array<sqlite3_stmt**, 9> statements_of(impl& i) {
+        return {&i.upsert, &i.select, &i.remove, &i.remove_all, &i.begin, &i.commit, &i.savepoint, &i.release, &i.rollback_to};
+    }
+
+    ~impl() { close(); }
+
     void close() {
         for (sqlite3_stmt** s :
              {&upsert, &select, &remove, &remove_all, &begin, &commit, &savepoint, &release, &rollback_to}) {
@@ -244,20 +286,119 @@ struct sqlite_preference_store::impl {
         return on_disk.move_aside(path, moved_to);
     }
 
+    // Why the folder cannot take writes, as far as the file system tells: a read-only mount or
+    // folder, or no room left. Nothing when it looks writable.
+    store_trouble folder_trouble() const {
+        std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        if (folder.empty()) folder = ".";
+        struct statvfs fs {};
+        if (statvfs(folder.c_str(), &fs) != 0) return store_trouble::none;
+        if ((fs.f_flag & ST_RDONLY) != 0 || access(folder.c_str(), W_OK) != 0) return store_trouble::read_only;
+        // Less than a few pages free: a commit of the log cannot land.
+        if (static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < 64 * 1024) return store_trouble::disk_full;
+        return store_trouble::none;
+    }
+
+    static const char* told(store_trouble t) {
+        return t == store_trouble::disk_full ? "the disk is full" : "the folder is read-only";
+    }
+
+    // The file cannot be written (a full disk, a read-only folder): its saved game is read as it
+    // stands into memory, where the game plays it, and written back whole once the file takes
+    // writes again (try_writing_again). Never moved aside, never replaced by an empty copy.
+    bool hold_in_memory(store_trouble why, const std::string& reason) {
+        if (!open(":memory:").ok()) {
+            close();
+            return false;
+        }
+        // As SQLite reads it (its log too), or else, where it cannot even share the log's index
+        // (a folder that takes no new file), the database file alone as it stands.
+        bool read = false;
+        for (const char* how : {"?mode=ro", "?mode=ro&immutable=1"}) {
+            sqlite3* file = nullptr;
+            const std::string uri = "file:" + uri_path(path) + how;
+            int rc = sqlite3_open_v2(uri.c_str(), &file, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+            if (rc == SQLITE_OK) {
+                sqlite3_backup* copy = sqlite3_backup_init(db, "main", file, "main");
+                rc = copy != nullptr ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(db);
+                sqlite3_backup_finish(copy);
+                read = rc == SQLITE_DONE;
+            }
+            sqlite3_close(file);
+            if (read) break;
+        }
+        if (!read) {
+            close();
+            return false;
+        }
+        trouble = why;
+        held = true;
+        persistent = false;
+        line("cannot write " + path + " (" + told(why) + ": " + reason +
+             "); the game plays its saved game from memory and saves it there again as soon as it can");
+        return true;
+    }
+
+    // While held: once a few seconds, whether the file takes writes again; if so the game's
+    // state goes there whole, in one step, and the store goes on from the file.
+    void try_writing_again() {
+        if (!held || now() - last_try < std::chrono::seconds(5)) return;
+        last_try = now();
+        if (folder_trouble() != store_trouble::none) return;
+        commit_now();   // the memory's own pending changes first
+        if (in_transaction()) return;
+        impl file(path, log, options);
+        file.on_disk = store_files::read(path);
+        if (!file.open(path).ok()) return;
+        sqlite3_backup* copy = sqlite3_backup_init(file.db, "main", db, "main");
+        const int rc = copy != nullptr ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(file.db);
+        sqlite3_backup_finish(copy);
+        if (rc != SQLITE_DONE) return;
+        close();
+        std::swap(db, file.db);
+        const auto mine = statements_of(*this), theirs = statements_of(file);
+        for (std::size_t i = 0; i < mine.size(); ++i) std::swap(*mine[i], *theirs[i]);
+        held = false;
+        persistent = true;
+        trouble = store_trouble::none;
+        failing = false;
+        line(path + " takes writes again; the game is saved there from now on");
+    }
+
     void start() {
         std::error_code ec;
         const std::filesystem::path parent = std::filesystem::path(path).parent_path();
         if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+        if (std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) == 0 && !ec)
+            line(path + " is empty (0 bytes): it holds no saved game, and the game starts fresh");
 
         open_result r = open(path);
         if (r.ok()) {
             on_disk = {};
+            // Opened, but the disk has no room for a commit: the game plays on, and each commit
+            // is tried again at the pace of the syncs until one lands (one line for them all).
+            if (folder_trouble() == store_trouble::disk_full) {
+                trouble = store_trouble::disk_full;
+                failing = true;
+                line("cannot write " + path + " (the disk is full); the game plays its saved game and saves it as soon as there is room");
+            }
             return;
         }
         close();
         const bool exists = std::filesystem::exists(path, ec);
+        const bool damaged = r.code == SQLITE_NOTADB || r.code == SQLITE_CORRUPT;
         if (r.code == SQLITE_BUSY || r.code == SQLITE_LOCKED) {
             line(path + " is in use by another process (" + r.reason + "); this run keeps the game in memory");
+        } else if (const store_trouble why = folder_trouble(); !damaged && why != store_trouble::none) {
+            if (exists && std::filesystem::file_size(path, ec) > 0 && hold_in_memory(why, r.reason)) return;
+            // Nothing to read: a fresh game in memory, written to the file once it can be.
+            trouble = why;
+            held = true;
+            persistent = false;
+            line("cannot create " + path + " (" + told(why) + ": " + r.reason +
+                 "); the game keeps its saved game in memory and saves it there as soon as it can");
+            if (!open(":memory:").ok()) close();
+            return;
         } else if (exists) {
             std::string moved_to;
             if (move_aside(moved_to)) {
@@ -280,6 +421,47 @@ struct sqlite_preference_store::impl {
         }
     }
 
+    // Every change since the last commit, one entry per key (its latest), so that a commit the
+    // disk refused, which SQLite rolls back, is written again into the next transaction: the game
+    // plays on with what it wrote, and nothing it wrote is lost until the process ends. The
+    // entries keep their room from one commit to the next.
+    struct pending {
+        std::string key;
+        int kind = kind_integer;   // or kind_deleted
+        std::int32_t number = 0;
+        std::string text;
+    };
+    static constexpr int kind_deleted = -1;
+    std::vector<pending> journal;
+    std::size_t journal_size = 0;
+    bool journal_deleted_all = false;
+    bool replaying = false;
+
+    void note(std::string_view key, int kind, std::int32_t number, std::string_view text) {
+        if (replaying) return;
+        std::size_t i = 0;
+        while (i < journal_size && journal[i].key != key) ++i;
+        if (i == journal_size) {
+            if (journal_size == journal.size()) journal.emplace_back();
+            ++journal_size;
+            journal[i].key.assign(key);
+        }
+        journal[i].kind = kind;
+        journal[i].number = number;
+        journal[i].text.assign(text);
+    }
+
+    void replay() {
+        replaying = true;
+        if (journal_deleted_all) erase(remove_all, {});
+        for (std::size_t i = 0; i < journal_size; ++i) {
+            const pending& p = journal[i];
+            if (p.kind == kind_deleted) erase(remove, p.key);
+            else write(p.key, p.kind, p.number, p.text);
+        }
+        replaying = false;
+    }
+
     bool ensure_transaction() {
         if (db == nullptr) return false;
         if (in_transaction()) return true;
@@ -288,6 +470,7 @@ struct sqlite_preference_store::impl {
             report("begin", rc);
             return false;
         }
+        if (!replaying && (journal_size > 0 || journal_deleted_all)) replay();
         return true;
     }
 
@@ -296,11 +479,21 @@ struct sqlite_preference_store::impl {
         const int rc = run(commit);
         if (rc == SQLITE_DONE) {
             failing = false;
+            urgent = false;
+            synced_once = true;
+            last_sync = now();
+            if (persistent) ++syncs;
+            if (!held) trouble = store_trouble::none;
+            journal_size = 0;
+            journal_deleted_all = false;
             return;
         }
+        last_sync = now();  // a full disk is tried again at the pace of the syncs, not every frame
+        synced_once = true;
+        if (rc == SQLITE_FULL) trouble = store_trouble::disk_full;
         report("commit", rc);
-        if (!in_transaction()) line("the changes since the last flush were lost");
-        // Otherwise they stay pending and the next flush tries again.
+        // The changes stay pending (or, rolled back, are written again from the journal) and
+        // the next flush tries again.
     }
 
     void write(std::string_view key, int kind, std::int32_t number, std::string_view text) {
@@ -314,12 +507,14 @@ struct sqlite_preference_store::impl {
         }
         const int rc = run(upsert);
         if (rc != SQLITE_DONE) report("write", rc);
+        note(key, kind, number, text);
     }
 
     // Looks the key up; calls `use(kind, statement)` on the row while it is current.
     template <typename F>
     void read(std::string_view key, F&& use) {
         if (db == nullptr) return;
+        if (!in_transaction() && (journal_size > 0 || journal_deleted_all)) ensure_transaction();
         sqlite3_bind_text(select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         const int rc = sqlite3_step(select);
         if (rc == SQLITE_ROW) use(sqlite3_column_int(select, 0), select);
@@ -332,11 +527,18 @@ struct sqlite_preference_store::impl {
         if (s == remove) sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         const int rc = run(s);
         if (rc != SQLITE_DONE) report("delete", rc);
+        if (replaying) return;
+        if (s == remove) {
+            note(key, kind_deleted, 0, {});
+        } else {
+            journal_size = 0;
+            journal_deleted_all = true;
+        }
     }
 };
 
-sqlite_preference_store::sqlite_preference_store(std::string path, log_sink& log)
-    : impl_(std::make_unique<impl>(std::move(path), log)) {
+sqlite_preference_store::sqlite_preference_store(std::string path, log_sink& log, sqlite_store_options options)
+    : impl_(std::make_unique<impl>(std::move(path), log, std::move(options))) {
     impl_->start();
 }
 
@@ -396,6 +598,33 @@ stored_kind sqlite_preference_store::kind_of(std::string_view key) const {
     return kind;
 }
 
+std::optional<std::string> sqlite_preference_store::odd_value(std::string_view key) const {
+    std::optional<std::string> odd;
+    impl_->read(key, [&](int kind, sqlite3_stmt* s) {
+        const int type = sqlite3_column_type(s, 1);
+        if (kind != kind_integer && kind != kind_text) {
+            odd = "has a row of unknown kind " + std::to_string(kind);
+        } else if (type == SQLITE_NULL) {
+            odd = "holds NULL";
+        } else if (type == SQLITE_BLOB) {
+            odd = "holds a blob of " + std::to_string(sqlite3_column_bytes(s, 1)) + " bytes";
+        } else if (type == SQLITE_FLOAT) {
+            char text[40];
+            std::snprintf(text, sizeof text, "%.17g", sqlite3_column_double(s, 1));
+            odd = std::string("holds a real (") + text + ")";
+        } else if (kind == kind_integer && type == SQLITE_TEXT) {
+            odd = "holds a text in a number's row";
+        } else if (kind == kind_text && type == SQLITE_INTEGER) {
+            odd = "holds a number (" + std::to_string(sqlite3_column_int64(s, 1)) + ") in a text's row";
+        } else if (kind == kind_integer) {
+            const sqlite3_int64 v = sqlite3_column_int64(s, 1);
+            if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+                odd = "holds " + std::to_string(v) + ", outside 32 bits";
+        }
+    });
+    return odd;
+}
+
 void sqlite_preference_store::delete_key(std::string_view key) { impl_->erase(impl_->remove, key); }
 
 void sqlite_preference_store::delete_all() { impl_->erase(impl_->remove_all, {}); }
@@ -421,8 +650,18 @@ void sqlite_preference_store::commit_batch() {
 
 void sqlite_preference_store::flush() {
     if (impl_->batch_depth > 0) return;  // the batch lands whole when it closes
-    impl_->commit_now();
+    impl_->try_writing_again();
+    impl& s = *impl_;
+    if (!s.in_transaction() && (s.journal_size > 0 || s.journal_deleted_all)) s.ensure_transaction();
+    if (!s.in_transaction() || !s.sync_due()) return;
+    s.commit_now();
 }
+
+store_trouble sqlite_preference_store::trouble() const { return impl_->trouble; }
+
+void sqlite_preference_store::sync_now() { impl_->urgent = true; }
+
+std::uint64_t sqlite_preference_store::syncs() const { return impl_->syncs; }
 
 const std::string& sqlite_preference_store::path() const { return impl_->path; }
 

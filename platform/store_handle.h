@@ -50,6 +50,7 @@ public:
     std::string get_string(std::string_view key) const override { return backend_.get_string(key); }
     bool has_key(std::string_view key) const override { return backend_.has_key(key); }
     stored_kind kind_of(std::string_view key) const override { return backend_.kind_of(key); }
+    std::optional<std::string> odd_value(std::string_view key) const override { return backend_.odd_value(key); }
     void begin_batch() override {
         ++batch_depth_;
         backend_.begin_batch();
@@ -60,6 +61,8 @@ public:
         backend_.commit_batch();
         if (batch_depth_ == 0) changed_ = false;
     }
+    void sync_now() override { backend_.sync_now(); }
+    store_trouble trouble() const override { return backend_.trouble(); }
     void flush() override {
         if (batch_depth_ > 0) return;  // the batch lands whole when it closes
         add_to_commit();

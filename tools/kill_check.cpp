@@ -163,12 +163,16 @@ int run_to_end(const std::string& game, const std::string& assets, const std::st
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Lines of a restart that tell of a fault: a stored value the table refused, a damaged store.
-std::vector<std::string> fault_lines(const std::string& output) {
+// Lines of a restart that tell of a fault: a stored value the table refused, a damaged store. A
+// game killed before its first commit may leave the file as SQLite first made it, empty, which the
+// restart tells of; that is no fault.
+std::vector<std::string> fault_lines(const std::string& output, bool killed_before_first_commit) {
     std::vector<std::string> out;
     std::istringstream in(output);
-    for (std::string line; std::getline(in, line);)
+    for (std::string line; std::getline(in, line);) {
+        if (killed_before_first_commit && line.find("is empty (0 bytes)") != std::string::npos) continue;
         if (line.rfind("stored ", 0) == 0 || line.find("preference store:") != std::string::npos) out.push_back(line);
+    }
     return out;
 }
 
@@ -293,15 +297,17 @@ int main(int argc, char** argv) {
             {
                 memory_log_sink log;
                 sqlite_preference_store store((fs::path(r.data) / "grimholt.db").string(), log);
-                for (const std::string& line : log.lines()) faults.push_back("opening: " + line);
                 got = read_moment(store);
+                for (const std::string& line : log.lines())
+                    if (!got.empty() || line.find("is empty (0 bytes)") == std::string::npos)
+                        faults.push_back("opening: " + line);
             }
             if (got.empty()) ++f.empty;
             if (known.count(got) == 0) faults.push_back("a mix of moments:" + first_difference(got, known));
             std::string output;
             const int code = run_to_end(game, assets, r.data, restart, output);
             if (code != 0) faults.push_back("the restart exits " + std::to_string(code));
-            for (const std::string& line : fault_lines(output)) faults.push_back("restart: " + line);
+            for (const std::string& line : fault_lines(output, got.empty())) faults.push_back("restart: " + line);
             if (!faults.empty()) {
                 ++f.failed;
                 std::cout << "kill " << f.kills << " at " << r.at << " s:\n";

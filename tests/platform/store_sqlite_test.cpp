@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -55,6 +56,55 @@ TEST(store_sqlite, changes_land_at_flush_and_at_the_end_of_a_save) {
     game.commit_batch();  // the whole save lands as it closes
     EXPECT_EQ(observer.get_int("GAME_STAGE"), 3);
     EXPECT_TRUE(log.lines().empty());
+}
+
+// Steady play lands a commit (one sync) at most every half second of wall time; what it changes in
+// between waits in the open transaction. A payment and a full save land at once.
+TEST(store_sqlite, syncs_are_paced_by_the_clock_but_payments_and_saves_land_at_once) {
+    scratch_folder folder;
+    memory_log_sink log;
+    const std::string path = folder.file("grimholt.db");
+    auto now = sqlite_store_options::clock::time_point{} + std::chrono::hours(1);
+    sqlite_store_options paced;
+    paced.now = [&] { return now; };
+    std::optional<sqlite_preference_store> game(std::in_place, path, log, paced);
+    sqlite_preference_store observer(path, log);
+    int value = 0;
+    auto frame = [&](bool change) {
+        now += std::chrono::milliseconds(10);
+        if (change) game->set_int("MANA_TOTAL", ++value);
+        game->flush();
+    };
+
+    frame(true);   // the first change lands at once
+    EXPECT_EQ(observer.get_int("MANA_TOTAL"), 1);
+    for (int f = 0; f < 200; ++f) frame(true);   // two seconds of frames that each change a key
+    EXPECT_EQ(game->syncs(), 5u) << "the first and one each half second";
+    EXPECT_EQ(observer.get_int("MANA_TOTAL"), 201);
+    frame(true);
+    EXPECT_EQ(observer.get_int("MANA_TOTAL"), 201) << "waits for its turn";
+    EXPECT_EQ(game->get_int("MANA_TOTAL"), 202) << "the game reads its own changes";
+
+    game->set_int("GEM_TOTAL", 40);   // a purchase
+    game->sync_now();
+    frame(false);
+    EXPECT_EQ(observer.get_int("GEM_TOTAL"), 40);
+    EXPECT_EQ(observer.get_int("MANA_TOTAL"), 202);
+
+    frame(true);
+    game->begin_batch();   // a full save, 10 ms after the last sync
+    game->set_int("GAME_STAGE", 7);
+    game->commit_batch();
+    EXPECT_EQ(observer.get_int("GAME_STAGE"), 7);
+    EXPECT_EQ(observer.get_int("MANA_TOTAL"), 203);
+    const auto syncs = game->syncs();
+    for (int f = 0; f < 100; ++f) frame(false);
+    EXPECT_EQ(game->syncs(), syncs) << "nothing changed, nothing synced";
+
+    frame(true);
+    game.reset();   // closing lands what waits
+    EXPECT_EQ(observer.get_int("MANA_TOTAL"), 204);
+    EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
 }
 
 TEST(store_sqlite, closing_lands_pending_changes_but_drops_an_unfinished_save) {
@@ -161,6 +211,23 @@ TEST_P(store_sqlite_damage, moves_the_file_aside_logs_it_and_starts_fresh) {
 INSTANTIATE_TEST_SUITE_P(files, store_sqlite_damage, ::testing::ValuesIn(damages),
                          [](const auto& p) { return std::string(p.param.name); });
 
+TEST(store_sqlite, an_empty_file_is_told_and_becomes_a_fresh_store) {
+    scratch_folder folder;
+    write_file(folder.file("grimholt.db"), "");
+    memory_log_sink log;
+    {
+        sqlite_preference_store s(folder.file("grimholt.db"), log);
+        EXPECT_TRUE(s.persistent());
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("is empty (0 bytes)"), std::string::npos) << log.lines()[0];
+        write_generation(s, 4);
+    }
+    sqlite_preference_store again(folder.file("grimholt.db"), log);
+    EXPECT_EQ(stored_generation(again), 4);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(damaged_copies(folder).empty());
+}
+
 TEST(store_sqlite, a_folder_that_cannot_be_made_keeps_the_game_in_memory) {
     scratch_folder folder;
     write_file(folder.file("plain_file"), "x");
@@ -192,7 +259,9 @@ TEST(store_sqlite, a_kill_at_any_moment_leaves_one_whole_save) {
         if (child == 0) {
             close(ready[0]);
             memory_log_sink quiet;
-            sqlite_preference_store s(path, quiet);
+            sqlite_store_options every_flush;   // each commit lands: the kills test the commits
+            every_flush.sync_gap = std::chrono::milliseconds(0);
+            sqlite_preference_store s(path, quiet, every_flush);
             const int stored = stored_generation(s);
             s.set_int("FRAME_COUNTER", stored);
             s.flush();
