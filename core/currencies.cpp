@@ -37,6 +37,7 @@ void game_manager_script::game_gem_set() {
     number_string_change(gem_total);
     show(gem_total_text, number_string);
     eng().store().set_int("GEM_TOTAL", gem_total);
+    eng().store().sync_now();   // gems are paid for or paid out: on the disk at once
 }
 
 void game_manager_script::monster_revive_scroll_set() {
@@ -51,6 +52,7 @@ void game_manager_script::monster_revive_scroll_set() {
                        shop_revive_scroll_high_now_text})
         show(t, number_string);
     eng().store().set_int("MONSTER_REVIVE_SCROLL_HIGH", monster_revive_scroll_high);
+    eng().store().sync_now();
 }
 
 void game_manager_script::game_gold_save() {
@@ -61,6 +63,7 @@ void game_manager_script::game_gold_save() {
 void game_manager_script::ticket_save() {
     eng().store().set_int("TICKET_RAN", ticket_ran);
     eng().store().set_int("TICKET_STAR", ticket_star);
+    eng().store().sync_now();
 }
 
 void game_manager_script::gold_ani_start() { start_routine(gold_ani_start_corou(), "gold_ani_start_corou"); }

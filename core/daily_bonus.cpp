@@ -140,6 +140,7 @@ routine game_manager_script::GetInternetTime() {
     }
     e.store().set_string("DAILY_STRING_SAVE", daily_string_save);
     e.store().set_int("DAILY_BONUS_INT", daily_bonus_int);
+    e.store().sync_now();   // the day's award is on the disk at once
 }
 
 // The marks of the days already collected, their texts greyed.

@@ -92,6 +92,7 @@ routine game_manager_script::black_bg_all_start() {
 void game_manager_script::on_application_pause(bool paused) {
     if (paused) {
         save_game();
+        away_since_credit_bool = true;
         if (pvp_script::pvp_start_bool || game_state == "pvp") {
             menu_click("main");
             start_routine(ui_pos_main_set(), "ui_pos_main_set");
@@ -104,6 +105,10 @@ void game_manager_script::on_application_pause(bool paused) {
         monster_set_obj->local_position.y = -2.7f;
         skill_pos_set_invasion();
     }
+    // Only a return from the background is time away: every commit stores the close time as the
+    // game plays, so a focus gained without a going away before it would find a moment ago.
+    if (!away_since_credit_bool) return;
+    away_since_credit_bool = false;
     game_close_time = stored_text(eng(), "SAVE_GAME_CLOSE_TIME");
     if (!game_close_time.empty()) game_comeback_chk();
 }

@@ -137,6 +137,7 @@ public:
 
     // Instance state.
     std::string game_close_time;
+    bool away_since_credit_bool = false;   // gone to the background since the last time away was counted
     int battle_point_time_ing_chk = 0;
     int battle_point_time_progress = 0;
     int battle_point_time_s = 0;
@@ -207,8 +208,9 @@ public:
     // The saved game.
     void load_game();
     void save_game();
-    // What changes in memory only (gold, stage, slot levels), written with every commit of the store.
-    static void store_memory_only_keys(preference_store& store);
+    // What changes in memory only (gold, stage, slot levels) and the close time `now`, written with
+    // every commit of the store.
+    static void store_memory_only_keys(preference_store& store, const local_date_time& now);
 
     // Number text: the short form of a number, left in number_string.
     void number_string_change(std::int64_t number);

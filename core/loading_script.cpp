@@ -2,14 +2,20 @@
 
 #include <cmath>
 
+#include "platform/preference_store.h"
 #include "platform/ui.h"
+#include "texts/text_tables.h"
 
 namespace grim {
 
-void loading_script::bind_fields(field_binder& b) { b.component_ref(GRIM_FIELD(loading_text)); }
+void loading_script::bind_fields(field_binder& b) {
+    b.component_ref(GRIM_FIELD(loading_text));
+    b.component_ref(GRIM_FIELD(store_note_text));
+}
 
 void loading_script::start() {
     eng().screen().sleep_timeout = sleep_never;
+    show_store_note();
     start_routine(loading_start_corou(), "loading_start_corou");
 }
 
@@ -22,6 +28,17 @@ void loading_script::show_error(const std::string& error) {
     loading_text->max_size = 36;
     loading_text->object().rect_size = {960, 1000};
     loading_text->object().local_position.y = -380;
+}
+
+// A full disk or a read-only folder: the player learns that the game plays on without saving
+// for now, in the saved game's language (read as it stands; the game reads it properly later).
+void loading_script::show_store_note() {
+    const store_trouble trouble = eng().store().trouble();
+    store_note_text->object().set_active(trouble != store_trouble::none);
+    if (trouble == store_trouble::none) return;
+    const keyed_row* row = game_text_tables().find(trouble == store_trouble::disk_full ? "store_disk_full" : "store_read_only");
+    if (row == nullptr) return;
+    store_note_text->text = std::string(row->pick(eng().store().get_string("LANGUAGE_STRING")).value_or(""));
 }
 
 int loading_script::shown_percent(float progress) {

@@ -10,6 +10,7 @@ class ui_text;
 class loading_script : public component {
 public:
     ui_text* loading_text = nullptr;
+    ui_text* store_note_text = nullptr;   // why the saved game cannot be written, when it cannot
     float load_progress = 0;
     int load_progress_int = 0;
 
@@ -17,6 +18,7 @@ public:
     void start() override;
     routine loading_start_corou();
     void show_error(const std::string& error);
+    void show_store_note();
 
     // The percent shown for a load progress of 0 to 1.
     static int shown_percent(float progress);

@@ -110,12 +110,12 @@ void game_manager_script::load_game() {
 
     // From here on every commit of single keys (a placement, mana, a ticket) carries what changes
     // in memory only, so a kill at any instant restarts in a state the game really had.
-    e.set_before_store_commit([](preference_store& saved) { store_memory_only_keys(saved); });
+    e.set_before_store_commit([&e](preference_store& saved) { store_memory_only_keys(saved, e.now()); });
 }
 
-// The gold (coins arrive in memory only), the stage and castle (advanced in battle) and the slot
-// levels (an upgrade is paid from that gold), as they stand now.
-void game_manager_script::store_memory_only_keys(preference_store& store) {
+// The gold (coins arrive in memory only), the stage and castle (advanced in battle), the slot
+// levels (an upgrade is paid from that gold) and the close time, as they stand now.
+void game_manager_script::store_memory_only_keys(preference_store& store, const local_date_time& now) {
     gold_total.write_text(gold_total_save_string);
     store.set_string("GOLD_TOTAL", gold_total_save_string);
     store.set_int("GAME_STAGE", game_stage);
@@ -127,6 +127,11 @@ void game_manager_script::store_memory_only_keys(preference_store& store) {
         return keys;
     }();
     for (int n = 1; n <= slot_count; ++n) store.set_int(lv_keys[static_cast<std::size_t>(n - 1)], slot(n).monster_lv);
+    // The close time too: after a kill the time away counts from this moment, so an absence
+    // already paid for at a start is not paid again at the next. Written in place, once a frame.
+    static std::string close_time;
+    write_date_time_text(now, close_time);
+    store.set_string("SAVE_GAME_CLOSE_TIME", close_time);
 }
 
 void game_manager_script::save_game() {

@@ -100,15 +100,30 @@ saved_key artifact_slots(const char* name) {
     return k;
 }
 
-bool gold_text_ok(std::string_view s) { return decimal_number::parse(s).has_value(); }
-bool mana_text_ok(std::string_view s) { return parse_int64(s).has_value(); }
+// A currency below zero is shown as 0 (the counters clamp it); told, and stored so, from the start.
+bool gold_text_ok(std::string_view s) {
+    const auto v = decimal_number::parse(s);
+    return v && !(*v < decimal_number(0));
+}
+bool mana_text_ok(std::string_view s) {
+    const auto v = parse_int64(s);
+    return v && *v >= 0;
+}
+std::string currency_text_fixed(std::string_view s, const char* unreadable) {
+    const bool negative = !s.empty() && s.front() == '-' && (decimal_number::parse(s) || parse_int64(s));
+    return negative ? "0" : unreadable;
+}
 bool date_time_ok(std::string_view s) { return parse_date_time(s).has_value(); }
 
 std::vector<saved_key> table() {
     saved_key gold = checked_text("GOLD_TOTAL", gold_text_ok, "1000");
     gold.required = true;
+    gold.negative_is_bad = true;
+    gold.fix = [](std::string_view s) { return currency_text_fixed(s, "1000"); };
     saved_key mana = checked_text("MANA_TOTAL", mana_text_ok, "0");
     mana.required = true;
+    mana.negative_is_bad = true;
+    mana.fix = [](std::string_view s) { return currency_text_fixed(s, "0"); };
     const char* const slots = "1 2 3 4 5 6 7 8";
     return {
         // The player and the stage.
@@ -319,17 +334,21 @@ std::int32_t stored_int(engine& e, std::string_view key) {
         e.log().line("stored " + std::string(key) + " has no row as a number in the saved game's keys; reading 0");
         return 0;
     }
+    // A value replaced is stored as it was replaced, so that it is told once, not at every start.
+    auto replaced = [&](const std::string& what, std::int32_t fixed) {
+        report(e, key, what, int32_text(fixed));
+        e.store().set_int(key, fixed);
+        return fixed;
+    };
+    if (auto odd = store.odd_value(key)) return replaced(*odd + " where a number belongs", row->fallback);
     const stored_kind held = store.kind_of(key);
     if (held == stored_kind::absent) return saved_int_fixed(*row, 0);
-    if (held == stored_kind::text) {
-        report(e, key, "holds a text where a number belongs", int32_text(row->fallback));
-        return row->fallback;
-    }
+    if (held == stored_kind::text) return replaced("holds a text where a number belongs", row->fallback);
     const std::int32_t value = store.get_int(key);
     const std::int32_t fixed = saved_int_fixed(*row, value);
     if (fixed != value && !(value == 0 && row->zero_is_default))
-        report(e, key, "is " + int32_text(value) + ", outside " + int32_text(row->min) + " to " + int32_text(row->max),
-               int32_text(fixed));
+        return replaced("is " + int32_text(value) + ", outside " + int32_text(row->min) + " to " + int32_text(row->max),
+                        fixed);
     return fixed;
 }
 
@@ -340,11 +359,15 @@ std::string stored_text(engine& e, std::string_view key) {
         e.log().line("stored " + std::string(key) + " has no row as a text in the saved game's keys; reading \"\"");
         return {};
     }
+    // A value replaced is stored as it was replaced, so that it is told once, not at every start.
+    auto replaced = [&](const std::string& what, std::string fixed) {
+        report(e, key, what, shown(fixed));
+        e.store().set_string(key, fixed);
+        return fixed;
+    };
+    if (auto odd = store.odd_value(key)) return replaced(*odd + " where a text belongs", row->text_fallback);
     const stored_kind held = store.kind_of(key);
-    if (held == stored_kind::integer) {
-        report(e, key, "holds a number where a text belongs", shown(row->text_fallback));
-        return row->text_fallback;
-    }
+    if (held == stored_kind::integer) return replaced("holds a number where a text belongs", row->text_fallback);
     const std::string value = store.get_string(key);
     if (value.empty()) {
         if (row->required && held != stored_kind::absent) report(e, key, "is empty", shown(row->text_fallback));
@@ -355,8 +378,9 @@ std::string stored_text(engine& e, std::string_view key) {
     if (fixed != value) {
         const char* why = !valid_utf8(value) ? "is not valid UTF-8"
                           : value.size() > row->max_bytes ? "is too long"
+                          : row->negative_is_bad && value.front() == '-' ? "is below zero"
                                                            : "is not a value it can hold";
-        report(e, key, shown(value) + " " + why, shown(fixed));
+        return replaced(shown(value) + " " + why, fixed);
     }
     return fixed;
 }

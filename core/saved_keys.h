@@ -50,6 +50,7 @@ struct saved_key {
     std::string (*fix)(std::string_view) = nullptr;
     const char* text_fallback = "";
     bool required = false;
+    bool negative_is_bad = false;   // a currency's text: below zero becomes 0, told as such
 };
 
 // One row per key, families expanded (79 keys).

@@ -28,7 +28,11 @@ using gm = game_manager_script;
 bool owns(char flag) { return gm::shop_buy_save_string.find(flag) != std::string::npos; }
 
 void read_owned(engine& e) { gm::shop_buy_save_string = stored_text(e, "SHOP_BUY_SAVE_STRING"); }
-void store_owned(engine& e) { e.store().set_string("SHOP_BUY_SAVE_STRING", gm::shop_buy_save_string); }
+// What the shop grants is on the disk at once.
+void store_owned(engine& e) {
+    e.store().set_string("SHOP_BUY_SAVE_STRING", gm::shop_buy_save_string);
+    e.store().sync_now();
+}
 
 void add_flag(char flag) {
     if (!owns(flag)) gm::shop_buy_save_string += flag;

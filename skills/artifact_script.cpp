@@ -230,6 +230,7 @@ std::string artifact_script::joined_slots() const {
 void artifact_script::artifact_save() {
     gm::artifact_save_string = joined_slots();
     eng().store().set_string("ARTIFACT_SAVE_STRING", gm::artifact_save_string);
+    eng().store().sync_now();   // a roll, an upgrade or a sale is on the disk at once
 }
 
 // The gems and the artifact slots land in one transaction of the saved game, with what every
@@ -240,7 +241,7 @@ void artifact_script::store_slots_and_gems() {
     store.set_string("ARTIFACT_SAVE_STRING", gm::artifact_save_string);
     if (gm* g = gm::game_manager_script_singleton) g->game_gem_set();
     else store.set_int("GEM_TOTAL", gm::gem_total);
-    gm::store_memory_only_keys(store);
+    gm::store_memory_only_keys(store, eng().now());
     store.commit_batch();
 }
 

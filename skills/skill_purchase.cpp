@@ -70,6 +70,7 @@ void canvas_skill_script::buy_skill(int n) {
         start_routine(skill_arrow_start(), "skill_arrow_start");
     }
     eng().store().set_string("SKILL_BUY_STRING", gm::skill_buy_string);
+    eng().store().sync_now();
     skill_up_cost_hide_chk();
 }
 

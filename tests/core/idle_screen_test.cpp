@@ -106,7 +106,8 @@ TEST(sleep_screen, saves_hourly_and_restarts_the_attacks_every_ten_minutes_of_ga
     g.host->frame();
     ASSERT_TRUE(sleep_screen_up(g));
     g.store().delete_all();
-    auto saved = [&] { return g.store().get_string("SAVE_GAME_CLOSE_TIME") != ""; };
+    // A key that only the full save writes (every commit stores the close time).
+    auto saved = [&] { return g.store().has_key("BATTLE_POINT_TIME_PROGRESS"); };
     auto game_seconds = [&](double s) {
         for (; s > 0; s -= 60) {
             g.host->touch();

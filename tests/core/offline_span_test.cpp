@@ -6,6 +6,7 @@
 
 #include "core/game_manager_script.h"
 #include "core/shop_script.h"
+#include "platform/headless/memory_preference_store.h"
 #include "platform/ui.h"
 #include "tests/core/time_away_support.h"
 
@@ -154,6 +155,34 @@ TEST(offline_span, one_absence_is_credited_once_whatever_events_report_it) {
     EXPECT_EQ(std::count_if(t.g.log().lines().begin(), t.g.log().lines().end(),
                             [](const std::string& l) { return l.rfind("comback_minute = ", 0) == 0; }),
               2);
+}
+
+// A game killed after its start (no full save) left the gold of its absence in a commit; the next
+// start counts the time away from that commit, not from the full save before the absence.
+TEST(offline_span, an_absence_pays_once_across_kills) {
+    memory_preference_store saved;
+    std::int64_t clock = 0;
+    auto start_and_kill = [&](bool first) {
+        timed_game t(nullptr, &saved);
+        if (first) {
+            t.with_monster();
+            t.store().set_int("GAME_STAGE", 50);
+            t.store().set_int("PLAYER_LV", 1);
+            t.store().set_string("GOLD_TOTAL", "0");
+            t.closed_for(90 * 60);
+            clock = t.now;
+        }
+        t.now = clock;
+        t.g.start_play();
+        t.g.host->seconds(0.6);
+        t.gm().game_mana_set();   // any key the game stores as it plays: the next frame commits
+        t.g.host->frame();
+        clock = t.now + 60;       // killed here, started again a minute later
+        return gm::gold_total;
+    };
+    EXPECT_EQ(start_and_kill(true), decimal_number(45000)) << "50 x 10 x 90 minutes";
+    EXPECT_EQ(start_and_kill(false), decimal_number(45000)) << "the second start pays nothing again";
+    EXPECT_EQ(saved.get_string("GOLD_TOTAL"), "45000");
 }
 
 }  // namespace

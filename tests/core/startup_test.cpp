@@ -5,6 +5,8 @@
 #include "core/camera_re.h"
 #include "core/game_manager_script.h"
 #include "core/loading_script.h"
+#include "platform/headless/memory_preference_store.h"
+#include "platform/preference_store.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "pvp/pvp_script.h"
@@ -58,6 +60,55 @@ TEST(startup, the_loading_scene_counts_up_and_opens_play_as_a_new_game) {
     EXPECT_EQ(g.eng().screen().sleep_timeout, sleep_never);
     // The camera was fitted when it was created.
     EXPECT_EQ(g.get<camera_re>("main_camera").ScreenSizeX, g.eng().screen().width);
+}
+
+// A store whose file takes no writes, as the SQLite store reports a full disk or a read-only folder.
+class troubled_store final : public preference_store {
+public:
+    explicit troubled_store(store_trouble t) : trouble_(t) {}
+    store_trouble trouble() const override { return trouble_; }
+    void set_int(std::string_view k, std::int32_t v) override { inner_.set_int(k, v); }
+    void set_string(std::string_view k, std::string_view v) override { inner_.set_string(k, v); }
+    std::int32_t get_int(std::string_view k) const override { return inner_.get_int(k); }
+    std::string get_string(std::string_view k) const override { return inner_.get_string(k); }
+    bool has_key(std::string_view k) const override { return inner_.has_key(k); }
+    stored_kind kind_of(std::string_view k) const override { return inner_.kind_of(k); }
+    void delete_key(std::string_view k) override { inner_.delete_key(k); }
+    void delete_all() override { inner_.delete_all(); }
+    void begin_batch() override {}
+    void commit_batch() override {}
+    void flush() override {}
+
+private:
+    store_trouble trouble_;
+    memory_preference_store inner_;
+};
+
+TEST(startup, the_loading_screen_says_when_the_saved_game_cannot_be_written) {
+    struct row {
+        store_trouble trouble;
+        const char* language;
+        const char* shown;   // from the text table's store_disk_full and store_read_only rows
+    };
+    const row rows[] = {
+        {store_trouble::none, "ENGLISH", nullptr},
+        {store_trouble::disk_full, "ENGLISH", "The disk is full. The game plays on and saves again once there is room."},
+        {store_trouble::read_only, "RUSIA", "Папка сохранений только для чтения. Игра продолжается и сохранится, когда запись станет возможной."},
+        {store_trouble::disk_full, "KOREA", "저장 공간이 가득 찼습니다. 게임은 계속되며, 공간이 생기면 다시 저장합니다."},
+    };
+    for (const row& r : rows) {
+        troubled_store saved(r.trouble);
+        saved.set_string("LANGUAGE_STRING", r.language);
+        game_fixture g(1, &saved);
+        ASSERT_FALSE(g.eng().load_scene_now("load"));
+        g.host->frame();
+        EXPECT_EQ(g.object("store_note_text").active_self(), r.shown != nullptr) << r.language;
+        if (r.shown != nullptr) {
+            EXPECT_EQ(g.get<ui_text>("store_note_text").text, r.shown);
+        }
+        while (g.eng().find("loading_text") != nullptr) g.host->frame();
+        EXPECT_EQ(game_manager_script::game_state, "main") << "the game plays on";
+    }
 }
 
 TEST(startup, fades_take_34_frames_each_way) {

@@ -18,7 +18,8 @@ struct timed_game {
     std::int64_t now = unix_seconds(local_date_time{2026, 12, 27, 12, 0, 0, 60});
     game_fixture g;
 
-    explicit timed_game(web_client* web = nullptr) : g(1, nullptr, web) {
+    // `saved`: a store of the test's that outlives the game, for a game started again on it.
+    explicit timed_game(web_client* web = nullptr, preference_store* saved = nullptr) : g(1, saved, web) {
         g.eng().set_clock([this] { return local_date_time_at(now, 60); });
     }
     engine& eng() { return g.eng(); }
