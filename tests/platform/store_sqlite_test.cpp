@@ -293,7 +293,9 @@ TEST(store_sqlite, a_kill_at_any_moment_leaves_one_whole_save) {
         ASSERT_GE(g, last) << "round " << round << ": a mix of saves, or an older save";
         const int counter = s.get_int("FRAME_COUNTER");
         EXPECT_TRUE(counter == g || counter == g - 1) << counter << " vs " << g;
-        EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+        // Killed as it first made the file, before a byte was written: the file is told as empty.
+        const bool first_file_empty = g == 0 && log.lines().size() == 1 && log.contains("is empty (0 bytes)");
+        EXPECT_TRUE(log.lines().empty() || first_file_empty) << log.lines()[0];
         last = g;
     }
     EXPECT_GT(last, kills / 2) << "the child barely saved; the kills tested little";
