@@ -35,8 +35,9 @@ std::string session_script(int first, int last) {
     std::string s =
         "set-key SLOT_1_MONSTER_NUM 55\nset-key SLOT_1_MONSTER_LV 200\nset-key SLOT_1_MONSTER_SKILL_STRING \"aaaa\"\n"
         "set-key SLOT_2_MONSTER_NUM 55\nset-key SLOT_2_MONSTER_LV 200\nset-key SLOT_2_MONSTER_SKILL_STRING \"aaaa\"\n"
-        "set-key BATTLE_POINT " + std::to_string(points) + "\nframes 13\nseconds 1\n";
-    // The first start is the day's first: its bonus lies over the field until it is closed.
+        "set-key BATTLE_POINT " + std::to_string(points) + "\nframes 13\nweb-wait\nseconds 1\n";
+    // The first start is the day's first: its bonus lies over the field until it is closed, once the
+    // time server has answered (the frames run far faster than the reply comes).
     if (first == 1) s += "press daily_pop_close\n";
     s += "press menu_click map\n";
     for (int n = first; n <= last; ++n)
