@@ -19,10 +19,11 @@
 // GRIM_ALLOCATION_TRACE=1 prints the call stack of every allocation in a measured frame
 // (bench/support/allocation_counter.h).
 //
-// The headless backend records every sound it is asked to play and keeps every log line; the
-// benchmarks give the record its room up front and empty it now and then, and count the log's
-// lines instead of keeping them (the desktop game writes them out), so that neither grows during
-// a measurement.
+// The battle runs on what the driver runs on: the saved game in its SQLite file (a scratch
+// folder) and the web through libcurl. The headless backend keeps a bounded record of the sounds
+// it is asked to play; the benchmarks give it its room up front and empty it now and then, and
+// count the log's lines instead of keeping them (the desktop game writes them out), so that
+// neither grows during a measurement.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -34,6 +35,8 @@
 #include "battle/effect_manager.h"
 #include "bench/support/allocation_counter.h"
 #include "bench/support/counted_log.h"
+#include "bench/support/scratch_folder.h"
+#include "platform/curl/curl_web_client.h"
 #include "core/game_manager_script.h"
 #include "platform/component_registry.h"
 #include "platform/headless/headless_host.h"
@@ -47,6 +50,9 @@ constexpr int frames_per_second = 60;
 constexpr std::size_t sound_record_room = 4096;
 
 struct battle_world {
+    // What the driver runs on: the saved game in its SQLite file, the web through libcurl.
+    grim::bench::scratch_folder data;
+    grim::curl_web_client web;
     grim::component_registry registry;
     grim::bench::counted_log log;
     std::unique_ptr<grim::headless_host> host;
@@ -62,6 +68,8 @@ struct battle_world {
         registry.reset_game_state();
         grim::headless_options o;
         o.scene_dir = std::string(GRIM_ASSET_DIR) + "/scenes";
+        o.data_dir = data.path();
+        o.web = &web;
         host = std::make_unique<grim::headless_host>(registry, std::move(o));
         host->eng().log().set_sink(log);
         host->audio().one_shots.reserve(2 * sound_record_room);   // a frame adds a few before the next emptying

@@ -23,6 +23,8 @@
 #include "app/game_registry.h"
 #include "bench/support/allocation_counter.h"
 #include "bench/support/counted_log.h"
+#include "bench/support/scratch_folder.h"
+#include "platform/curl/curl_web_client.h"
 #include "core/game_manager_script.h"
 #include "platform/component_registry.h"
 #include "platform/headless/headless_host.h"
@@ -86,6 +88,9 @@ struct opponent final : grim::room_listener {
 };
 
 struct duel_world {
+    // What the driver runs on: the saved game in its SQLite file, the web through libcurl.
+    grim::bench::scratch_folder data;
+    grim::curl_web_client web;
     grim::component_registry registry;
     grim::bench::counted_log log;
     grim::loopback_room_hub hub;
@@ -102,6 +107,8 @@ struct duel_world {
         registry.reset_game_state();
         grim::headless_options o;
         o.scene_dir = std::string(GRIM_ASSET_DIR) + "/scenes";
+        o.data_dir = data.path();
+        o.web = &web;
         o.room = &game_room;
         host = std::make_unique<grim::headless_host>(registry, std::move(o));
         host->eng().log().set_sink(log);

@@ -10,7 +10,9 @@ void stderr_log_sink::write(std::string_view line) {
 }
 
 void memory_log_sink::write(std::string_view line) {
+    if (lines_.size() >= kept_lines) lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(kept_lines / 2));
     lines_.emplace_back(line);
+    ++written_;
     if (echo_ != nullptr) echo_->write(line);
 }
 

@@ -46,6 +46,7 @@ struct curl_web_client::worker {
     std::mutex mutex;
     std::deque<std::unique_ptr<transfer>> incoming;   // asked, not yet started
     std::deque<std::unique_ptr<transfer>> finished;   // done, not yet delivered
+    std::deque<std::unique_ptr<transfer>> delivering; // the engine thread's, made once: a frame allocates no queue
     bool stopping = false;
     CURLM* multi = nullptr;
     std::thread thread;
@@ -159,12 +160,14 @@ std::shared_ptr<web_request> curl_web_client::get(const std::string& url, double
 }
 
 void curl_web_client::deliver() {
-    std::deque<std::unique_ptr<transfer>> done;
+    std::deque<std::unique_ptr<transfer>>& done = worker_->delivering;
     {
         std::lock_guard lock(worker_->mutex);
+        if (worker_->finished.empty()) return;
         done.swap(worker_->finished);
     }
     for (auto& t : done) t->request->finish(std::move(t->reply));
+    done.clear();
 }
 
 }  // namespace grim

@@ -16,14 +16,24 @@
 
 namespace grim {
 
-// Remembers what the game played.
+// Remembers what the game played: the last `kept_one_shots` sounds (the older half goes when
+// the record is full, so that a long run keeps a flat record in the room it was given) and how
+// many were played in all.
 class recording_audio final : public audio_output {
 public:
     struct played {
         audio_clip clip;
         float volume;
     };
-    void play_one_shot(audio_clip clip, float volume) override { one_shots.push_back({clip, volume}); }
+    static constexpr std::size_t kept_one_shots = 4096;
+    recording_audio() { one_shots.reserve(kept_one_shots); }
+    void play_one_shot(audio_clip clip, float volume) override {
+        if (one_shots.size() >= kept_one_shots)
+            one_shots.erase(one_shots.begin(), one_shots.begin() + static_cast<std::ptrdiff_t>(kept_one_shots / 2));
+        one_shots.push_back({clip, volume});
+        ++one_shots_played;
+    }
+    std::uint64_t one_shots_played = 0;
     void set_music(audio_clip clip, float volume, bool playing) override {
         music = clip;
         music_volume = volume;

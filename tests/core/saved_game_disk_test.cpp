@@ -37,10 +37,7 @@ TEST(saved_game_disk, an_hour_of_play_syncs_at_most_200_times) {
     g.start_play();
     const int stage_from = gm::game_stage;
     const auto t0 = std::chrono::steady_clock::now();
-    for (int s = 0; s < 3600; ++s) {
-        g.host->seconds(1);
-        if (g.host->audio().one_shots.size() > 4096) g.host->audio().one_shots.clear();
-    }
+    g.host->seconds(3600);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const auto syncs = saved.syncs() - before;
     std::printf("an hour of play: %llu syncs in %.2f s of wall time, stage %d to %d\n",
