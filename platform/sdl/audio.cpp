@@ -33,7 +33,11 @@ desktop_audio::desktop_audio(log_sink& log, bool start, std::string sound_table)
     }
     rate_ = have.freq;
     voices_.reserve(max_voices);
-    if (!sound_table.empty()) loader_ = std::thread([this, path = std::move(sound_table)]() mutable { load_sound_files(std::move(path)); });
+    if (!sound_table.empty())
+        loader_ = std::thread([this, path = std::move(sound_table)]() mutable {
+            load_sound_files(std::move(path));
+            SDL_TLSCleanup();   // SDL keeps an error text per thread; this one is not SDL's own, so it frees it here
+        });
     if (start) SDL_PauseAudioDevice(device_, 0);
 }
 
