@@ -6,6 +6,8 @@
 #include "core/game_manager_script.h"
 #include "core/btn_script.h"
 #include "platform/ui.h"
+#include "texts/text_script.h"
+#include "texts/text_tables.h"
 
 namespace grim {
 
@@ -92,7 +94,9 @@ routine monster_script::slot_all_average_chk() {
         }
         dps_all_decimal = total;
         if (total == decimal_number(0)) {
-            dps_all_atk_text->text = "Wait...";
+            // "Wait..." in the player's language.
+            const keyed_row* wait = game_text_tables().find("dps_wait");
+            dps_all_atk_text->text = wait != nullptr ? wait->pick(text_script::language_string).value_or("Wait...") : "Wait...";
         } else if (auto* g = gm::game_manager_script_singleton) {
             g->number_string_change_gold(total);
             dps_all_atk_text->text = gm::number_string;

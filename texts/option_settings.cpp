@@ -1,5 +1,7 @@
 // The options screen's music and effects switches and its six language buttons, with what they
 // store, and the binding of everything the screen's controls show.
+#include <algorithm>
+
 #include "battle/scene_family.h"
 #include "core/btn_script.h"
 #include "core/game_manager_script.h"
@@ -94,6 +96,11 @@ void option_script::first_language_btn_set() {
 }
 
 void option_script::btn_l_click(const std::string& what) {
+    if (std::find(option_languages.begin(), option_languages.end(), what) == option_languages.end()) {
+        // Only a language of the game is ever stored: another value would show as English at the next start.
+        eng().log().line("language button '" + what.substr(0, 40) + "' names no language of the game; nothing changes");
+        return;
+    }
     for (ui_image* image : controls.language_btn_Image) look(image, controls.language_sprite_script, 1);
     text_script* texts = text_script::text_script_singlton;
     // In the order of the buttons.
@@ -109,6 +116,7 @@ void option_script::btn_l_click(const std::string& what) {
     }
     eng().store().set_string("LANGUAGE_STRING", what);
     if (game_manager_script* gm = game_manager_script::game_manager_script_singleton) gm->slot_all_set();
+    if (texts != nullptr) texts->shown_texts_set();
 }
 
 }  // namespace grim

@@ -48,7 +48,11 @@ void text_script::awake() {
             continue;
         }
         game_object* o = object().owner_scene().find(row.target);
-        if (o == nullptr) continue;   // its screen is not in this scene: nothing to fill
+        if (o == nullptr) {
+            eng().log().line("text tables: row " + std::to_string(row.number) + " names '" + row.target +
+                             "', which is no object of the scene; its text is shown nowhere");
+            continue;
+        }
         row_texts_[i] = o->get_component<ui_text>();
         if (row_texts_[i] == nullptr)
             eng().log().line("text tables: object '" + row.target + "' has no text for row " + std::to_string(row.number));
@@ -84,10 +88,15 @@ void text_script::game_language_set() {
     language_string = stored_text(eng(), "LANGUAGE_STRING");
     eng().log().line("systemLanguage = " + eng().system_language());
     eng().log().line("language_string = " + language_string);
-    // The empty setting (a first start, a wiped store) is English; any other unknown value
-    // applies nothing and stays as it is until a language is chosen.
-    if (language_string.empty()) apply_table(english_language);
-    else if (auto i = language_index(language_string)) apply_table(*i);
+    // The empty setting (a first start, a wiped store) is English, and so is a value that is none
+    // of the six codes: applying nothing would leave the gate prompt and every text static empty.
+    if (auto i = language_index(language_string)) {
+        apply_table(*i);
+    } else {
+        if (!language_string.empty())
+            eng().log().line("LANGUAGE_STRING '" + language_string.substr(0, 40) + "' is no language of the game: English is shown");
+        apply_table(english_language);
+    }
     // The summon panel starts empty, with the gate prompt.
     auto set = [](ui_text* t, const std::string& s) {
         if (t != nullptr) t->text = s;
@@ -96,6 +105,30 @@ void text_script::game_language_set() {
     for (ui_text* t : {text_monster_atk_text, text_monster_name, text_monster_failed_text, text_monster_num,
                        text_monster_persent_text, text_monster_persent, monster_skill_0_text})
         set(t, "");
+}
+
+// The texts the setters wrote in the language shown before, written again in the current one, so
+// that a language chosen on the options screen stands on every screen at once. Screens that fill
+// their texts as they open (the book, the artifacts, the results) need nothing here.
+void text_script::shown_texts_set() {
+    auto put = [](ui_text* t, std::string_view s) {
+        if (t != nullptr) t->text = s;
+    };
+    if (text_gate_first_text != nullptr && !text_gate_first_text->text.empty())
+        put(text_gate_first_text, text_gate_first_text_string);
+    if (text_monster_failed_text != nullptr && !text_monster_failed_text->text.empty())
+        if (auto text = built_text("summon_failed")) put(text_monster_failed_text, *text);
+    // The rate beside the gate keeps what it shows: the name setters below may write it.
+    const std::string rate = text_monster_persent != nullptr ? text_monster_persent->text : std::string();
+    if (monster_script::monster_num >= 1 && monster_script::monster_num <= 55 && text_monster_name != nullptr &&
+        !text_monster_name->text.empty()) {
+        monster_name_set(monster_script::monster_num);
+        put(text_monster_name, select_monster_name);
+        monster_skill_text_set();
+    }
+    if (monster_set_monster_script != nullptr) monster_set_monster_script->monster_high_name_set();
+    put(text_monster_persent, rate);
+    skill_text_set();
 }
 
 void text_script::text_korea_set() { apply_table(0); }

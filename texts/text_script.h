@@ -7,9 +7,9 @@
 // How a screen's text object gets its words: every row of assets/texts/interface.tsv names a
 // target. A "scene" target is the text object of that name anywhere in the play scene; when the
 // scene is created the text script finds it, and every applied language writes the row's text
-// into it. A row whose object is not in the scene (its screen is still to come) is skipped, so a
-// screen only needs an object of that name with a ui_text to be filled. The same holds for the
-// few texts the setters here write by name (win_info_text, shop_pop_text_name, shop_pop_text_info).
+// into it. Every row's object must be in the scene: one that is missing, or has no ui_text, is
+// logged as a fault of the tables when the scene is created. The few texts the setters here write
+// by name (win_info_text, shop_pop_text_name, shop_pop_text_info) are found the same way.
 #include <array>
 #include <optional>
 #include <string>
@@ -80,8 +80,8 @@ public:
     void bind_fields(field_binder& b) override;
     void awake() override;
 
-    // Reads "LANGUAGE_STRING" and applies that language; empty means English, and a value that
-    // is none of the six codes applies nothing. Then empties the summon panel.
+    // Reads "LANGUAGE_STRING" and applies that language; empty, or a value that is none of the
+    // six codes, means English. Then empties the summon panel.
     void game_language_set();
     // Each applies one language's table and stores its code.
     void text_korea_set();
@@ -90,6 +90,8 @@ public:
     void text_china_set();
     void text_taiwan_set();
     void text_rusia_set();
+    // After a language is chosen: every text a setter wrote on a screen, in the new language.
+    void shown_texts_set();
 
     // Monster and letter texts; results go to the statics above.
     void monster_name_set(int num);

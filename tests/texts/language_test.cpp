@@ -1,5 +1,5 @@
-// Choosing the language: the stored setting, English for an empty one, nothing for an unknown
-// one, and the interface table written into every target with its copy rows.
+// Choosing the language: the stored setting, English for an empty or unknown one, every table
+// row on its object, and the interface table written into every target with its copy rows.
 #include <gtest/gtest.h>
 
 #include "core/game_manager_script.h"
@@ -29,40 +29,48 @@ TEST(language_choice, a_first_start_shows_english_and_stores_it_at_once) {
     EXPECT_TRUE(g.log().contains("language_string = "));
     EXPECT_TRUE(g.log().contains("systemLanguage = "));
     EXPECT_EQ(lines_with(g.log(), "LANGUAGE_ENGLISH"), 1u);
-    // The rows whose screens are still to come are passed over quietly.
-    EXPECT_EQ(lines_with(g.log(), "text tables"), 0u);
-    // A row fills one object: no two objects of the scene carry a row's name.
-    for (const interface_row& r : game_text_tables().interface)
-        EXPECT_LE(g.eng().active_scene()->find_all(r.target).size(), 1u) << r.target;
+    // Every row's object is in the scene: the tables name no text that is shown nowhere.
+    for (const auto& l : g.log().lines()) EXPECT_EQ(l.find("text tables"), std::string::npos) << l;
+    // A row fills one object, and that object is there: exactly one object of the scene carries a
+    // scene row's name.
+    for (const interface_row& r : game_text_tables().interface) {
+        if (r.kind == text_target_kind::scene) {
+            EXPECT_EQ(g.eng().active_scene()->find_all(r.target).size(), 1u) << "row " << r.number << " " << r.target;
+        }
+    }
 }
 
-TEST(language_choice, the_stored_setting_picks_the_table_by_its_exact_code) {
+TEST(language_choice, the_stored_setting_picks_the_table_by_its_exact_code_and_anything_else_is_english) {
     struct row {
         const char* stored;
-        const char* gate_prompt;   // "" : no table applied, so the prompt shows nothing
+        const char* shown;   // the language the game then shows and stores
+        const char* gate_prompt;
         const char* floor;
     };
     const row rows[] = {
-        {"RUSIA", "Нажмите на Grimholt, чтобы призвать монстра!", "этаж"},
-        {"KOREA", "Grimholt를 터치해 몬스터를 소환하세요!", "층"},
-        {"TAIWAN", "點擊Grimholt召喚怪物!", "樓"},
-        {"RUSSIA", "", ""},
-        {"rusia", "", ""},
-        {"english", "", ""},
+        {"RUSIA", "RUSIA", "Нажмите на Grimholt, чтобы призвать монстра!", "этаж"},
+        {"KOREA", "KOREA", "Grimholt를 터치해 몬스터를 소환하세요!", "층"},
+        {"TAIWAN", "TAIWAN", "點擊Grimholt召喚怪物!", "樓"},
+        // A misspelt, lower-case or foreign value is never applied as empty texts.
+        {"RUSSIA", "ENGLISH", "Summon monsters by tapping the Grimholt!", "floor"},
+        {"rusia", "ENGLISH", "Summon monsters by tapping the Grimholt!", "floor"},
+        {"FRANCE", "ENGLISH", "Summon monsters by tapping the Grimholt!", "floor"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.stored);
         text_game g;
         g.store().set_string("LANGUAGE_STRING", r.stored);
         g.start_play();
-        EXPECT_EQ(text_script::language_string, r.stored);
+        EXPECT_EQ(text_script::language_string, r.shown);
         EXPECT_EQ(g.text("text_gate_first_text").text, r.gate_prompt);
         EXPECT_EQ(text_script::tower_floor_text, r.floor);
-        EXPECT_EQ(lines_with(g.log(), "LANGUAGE_"), 0u + (std::string(r.stored) == "RUSIA" || std::string(r.stored) == "TAIWAN"));
-        if (*r.gate_prompt == '\0') {
-            EXPECT_EQ(g.text("main_dispose_text").text, "Take");   // the scene's own text stays
+        EXPECT_EQ(g.store().get_string("LANGUAGE_STRING"), r.shown);
+        const bool unknown = std::string(r.stored) != r.shown;
+        EXPECT_EQ(g.log().contains("is no language of the game: English is shown"), unknown);
+        if (unknown) {
+            EXPECT_EQ(g.text("main_dispose_text").text, "Take");
             g.get<game_manager_script>("game_manager").save_game();
-            EXPECT_EQ(g.store().get_string("LANGUAGE_STRING"), r.stored);   // kept until a language is chosen
+            EXPECT_EQ(g.store().get_string("LANGUAGE_STRING"), "ENGLISH");
         }
     }
 }

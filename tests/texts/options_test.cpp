@@ -12,6 +12,7 @@
 #include "platform/preference_store.h"
 #include "platform/world.h"
 #include "tests/texts/text_test_support.h"
+#include "battle/monster_script.h"
 #include "texts/option_script.h"
 
 namespace grim {
@@ -158,7 +159,43 @@ TEST(option_languages, a_button_lights_applies_its_table_stores_its_code_and_ren
     }
 }
 
-TEST(option_languages, a_name_outside_the_six_lights_nothing_applies_nothing_and_is_still_stored) {
+// The names and prompts the setters wrote before the button change with it, not at their next use.
+TEST(option_languages, a_button_renames_what_is_already_on_the_field_at_once) {
+    text_game g;
+    g.store().set_int("PLAYER_LV", 1);
+    g.store().set_int("SLOT_1_MONSTER_NUM", 2);
+    g.store().set_int("SLOT_1_MONSTER_LV", 1);
+    g.store().set_int("MONSTER_HIGH_NUM", 7);
+    g.start_play();
+    const auto& names = game_text_tables().monster_names;
+    auto name = [&](int num, std::size_t language) { return std::to_string(num) + ". " + names[num - 1].cells[language]; };
+    option_script& o = options(g);
+    o.btn_l_click("ENGLISH");
+    EXPECT_EQ(g.text("text_gate_first_text").text, "Summon monsters by tapping the Grimholt!");
+    o.btn_l_click("JAPAN");
+    EXPECT_EQ(g.text("text_gate_first_text").text, "Grimholtをタップしてモンスターを召喚しよう!");
+    EXPECT_EQ(g.text("monster_high_name_text").text, name(7, 2));
+    EXPECT_EQ(g.text("slot_1_monster_name_text").text, name(2, 2));
+    // A monster on the gate: its name and letter lines follow the button; the empty prompt stays empty.
+    monster_script::monster_num = 3;
+    monster_script::monster_skill = "a";
+    g.texts().monster_name_main_set(3);
+    g.texts().monster_skill_text_set();
+    const std::string japanese_letters = g.text("monster_skill_0_text").text;
+    o.btn_l_click("RUSIA");
+    EXPECT_EQ(g.text("monster_name_main_text").text, name(3, 5));
+    EXPECT_NE(g.text("monster_skill_0_text").text, japanese_letters);
+    EXPECT_NE(g.text("monster_skill_0_text").text.find(game_text_tables().find("letter_a")->cells[5]), std::string::npos);
+    EXPECT_EQ(g.text("text_gate_first_text").text, "");
+    EXPECT_EQ(g.text("monster_high_name_text").text, name(7, 5));
+    // A failed summon's line too.
+    monster_script::monster_num = 0;
+    g.texts().monster_summon_failed();
+    o.btn_l_click("KOREA");
+    EXPECT_EQ(g.text("text_monster_failed_text").text, game_text_tables().find("summon_failed")->cells[0]);
+}
+
+TEST(option_languages, a_name_outside_the_six_lights_nothing_applies_nothing_and_is_not_stored) {
     text_game g;
     g.start_play();
     option_script& o = options(g);
@@ -166,8 +203,11 @@ TEST(option_languages, a_name_outside_the_six_lights_nothing_applies_nothing_and
     o.btn_l_click("KLINGON");
     EXPECT_EQ(text_script::language_string, "KOREA");
     EXPECT_EQ(g.text("option_bgm_label").text, "음악");
-    EXPECT_EQ(g.store().get_string("LANGUAGE_STRING"), "KLINGON");
-    for (ui_image* image : o.controls.language_btn_Image) EXPECT_EQ(image->img, entry(o.controls.language_sprite_script, 1));
+    EXPECT_EQ(g.store().get_string("LANGUAGE_STRING"), "KOREA");
+    EXPECT_TRUE(g.log().contains("KLINGON"));
+    const auto& buttons = o.controls.language_btn_Image;
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        EXPECT_EQ(buttons[i]->img, entry(o.controls.language_sprite_script, i == 1 ? 0 : 1)) << i;   // Korean stays lit
 }
 
 TEST(option_languages, opening_the_options_applies_the_current_language_again) {

@@ -45,12 +45,12 @@ TEST(text_tables, the_game_tables_read_without_a_problem) {
 }
 
 TEST(text_tables, a_text_in_every_language_where_the_row_wants_one) {
-    // The only empty texts: the options labels in English (rows 8 and 9) and the first tutorial line.
-    const std::set<std::pair<int, std::size_t>> may_be_empty = {{8, english_language}, {9, english_language}};
+    // The only empty text is the first tutorial line: the options screen's headings (rows 8 and 9)
+    // stand in English too.
     for (const interface_row& r : tables().interface) {
         if (r.copy_of >= 0) continue;
         for (std::size_t l = 0; l < language_count; ++l) {
-            const bool empty_wanted = r.number == 89 || may_be_empty.count({r.number, l}) > 0;
+            const bool empty_wanted = r.number == 89;
             EXPECT_EQ(r.cells[l].empty(), empty_wanted) << "row " << r.number << " " << language_codes[l];
         }
     }
