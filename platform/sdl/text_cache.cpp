@@ -202,6 +202,12 @@ font_face text_cache::pick_face(char32_t cp, font_face primary) {
     return primary;   // drawn as the font's box for a missing character
 }
 
+const std::vector<char32_t>& text_cache::decoded(std::string_view text) {
+    cps_.clear();
+    decode_utf8(text, cps_);
+    return cps_;
+}
+
 const text_texture& text_cache::get(const text_request& r) {
     static const text_texture nothing{};
     if (r.text.empty()) return nothing;
@@ -244,7 +250,8 @@ const text_texture& text_cache::get(const text_request& r) {
     return e.out;
 }
 
-text_texture text_cache::render(const text_request& r, font_face primary) {
+// The glyphs of a text with their colours and faces, its size and its lines, as drawing lays it out.
+text_fit text_cache::lay_out(const text_request& r, font_face primary) {
     // The runs of the colour tags, as code points with their colours and faces.
     glyphs_.clear();
     const color base{r.base.r, r.base.g, r.base.b, 1};
@@ -282,8 +289,24 @@ text_texture text_cache::render(const text_request& r, font_face primary) {
     const int size = r.best_fit ? best_fit_size(cps_, r.min_size, r.max_size, r.scale, r.box_width, r.box_height, m)
                                 : r.font_size;
     // A size or a box out of all proportion (a broken scene value) is drawn at a bounded size.
-    const int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(size) * r.scale)), 1, max_pixel_size);
-    const wrapped_text wrapped = wrap_text(cps_, static_cast<float>(px), r.box_width, m);
+    text_fit out;
+    out.px = std::clamp(static_cast<int>(std::lround(static_cast<float>(size) * r.scale)), 1, max_pixel_size);
+    out.wrapped = wrap_text(cps_, static_cast<float>(out.px), r.box_width, m);
+    out.line_height = m.line_height_em * static_cast<float>(out.px);
+    metrics_ = std::move(m);
+    return out;
+}
+
+text_fit text_cache::fit(const text_request& r) {
+    if (r.text.empty()) return {};
+    return lay_out(r, language_face_ ? *language_face_ : primary_face(decoded(r.text)));
+}
+
+text_texture text_cache::render(const text_request& r, font_face primary) {
+    const text_fit laid = lay_out(r, primary);
+    const int px = laid.px;
+    const wrapped_text& wrapped = laid.wrapped;
+    const text_metrics& m = metrics_;
     if (wrapped.lines.empty()) return {};
 
     TTF_Font* base_font = has_font() ? font(primary, px) : nullptr;

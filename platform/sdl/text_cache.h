@@ -53,6 +53,13 @@ struct text_request {
     color outline{0, 0, 0, 0};    // an edge around the letters, about a tenth of their size (alpha 0: none)
 };
 
+// How a text is laid out in its box: the pixel size drawn (after best fit) and the lines.
+struct text_fit {
+    int px = 0;
+    wrapped_text wrapped;
+    float line_height = 0;   // pixels from one line to the next
+};
+
 struct text_texture {
     SDL_Texture* texture = nullptr;   // null for a text with nothing to show
     int width = 0;
@@ -74,6 +81,8 @@ public:
     bool draws(char32_t cp);
 
     const text_texture& get(const text_request& request);
+    // The layout `get` would draw the text with, without drawing it.
+    text_fit fit(const text_request& request);
     // Drops the entries not drawn for a while, or the oldest when there are too many.
     void end_frame();
 
@@ -96,7 +105,9 @@ private:
     TTF_Font* font(font_face face, int px);
     font_face pick_face(char32_t cp, font_face primary);
     font_face primary_face(const std::vector<char32_t>& text) const;
+    text_fit lay_out(const text_request& r, font_face primary);
     text_texture render(const text_request& r, font_face primary);
+    const std::vector<char32_t>& decoded(std::string_view text);
     void drop(entry& e);
 
     SDL_Renderer* renderer_;
@@ -112,6 +123,7 @@ private:
     std::uint64_t renders_ = 0;
     std::vector<char32_t> cps_;
     std::vector<run_glyph> glyphs_;
+    text_metrics metrics_;   // of the text last laid out
 };
 
 }  // namespace grim::sdl
