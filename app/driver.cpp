@@ -118,6 +118,22 @@ std::vector<std::string> pressable_buttons(engine& e) {
     return lines;
 }
 
+// "text NAME = TEXT" for every text that shows something now, in scene order, its line breaks
+// written as \n.
+std::vector<std::string> shown_texts(engine& e) {
+    std::vector<std::string> lines;
+    scene* s = e.active_scene();
+    if (s == nullptr) return lines;
+    for (const auto& o : s->objects()) {
+        const ui_text* t = o->get_component<ui_text>();
+        if (t == nullptr || !o->active_in_hierarchy() || !t->enabled() || t->text.empty()) continue;
+        std::string line = "text " + o->name() + " = ";
+        for (char c : t->text) line += c == '\n' ? std::string("\\n") : std::string(1, c);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 // set-key's value: in double quotes a text as written, a whole 32-bit number an integer, else a text.
 void store_value(preference_store& store, const std::string& key, const std::string& value) {
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
@@ -146,7 +162,8 @@ public:
         const std::string line = trim(raw);
         if (line.empty() || line[0] == '#') return std::nullopt;
         auto [cmd, rest] = split_first(line);
-        static const char* const bare[] = {"back", "touch", "pause", "resume", "focus-lost", "focus-gained", "quit", "buttons"};
+        static const char* const bare[] = {"back",         "touch", "pause",   "resume", "focus-lost",
+                                           "focus-gained", "quit",  "buttons", "texts"};
         for (const char* b : bare)
             if (cmd == b && !rest.empty()) throw script_error{2, cmd + " takes nothing after it, got '" + rest + "'"};
         if (cmd == "frames") {
@@ -216,6 +233,8 @@ public:
             out_ << rest << " = " << (object(rest).active_in_hierarchy() ? "true" : "false") << "\n";
         } else if (cmd == "buttons") {
             for (const std::string& b : pressable_buttons(host_.eng())) out_ << b << "\n";
+        } else if (cmd == "texts") {
+            for (const std::string& t : shown_texts(host_.eng())) out_ << t << "\n";
         } else if (cmd == "set-key") {
             auto [key, value] = split_first(rest);
             if (key.empty() || value.empty()) throw script_error{2, "set-key needs a key and a value"};
