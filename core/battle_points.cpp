@@ -69,6 +69,17 @@ void game_manager_script::battle_point_time_start() {
     start_routine(battle_point_time_go_corou(), "battle_point_time_go_corou");
 }
 
+// Called by both displays, and so again by the refresh that a refill or a completion makes:
+// five points end the chain, and a running period is never doubled.
+void game_manager_script::battle_point_refill_chk() {
+    if (battle_point >= battle_point_max) {
+        battle_point_remaider_int = 0;
+        return;
+    }
+    if (battle_point_start_bool) return;
+    if (game_manager_script* g = game_manager_script_singleton) g->battle_point_time_start();
+}
+
 routine game_manager_script::battle_point_time_go_corou() {
     battle_point_start_bool = true;
     eng().log().line("!!!!!!!!! start battle poine time");

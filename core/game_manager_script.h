@@ -23,6 +23,7 @@ class ui_image;
 class ui_back_close;
 class monster_script;
 class ads_manager;
+struct time_server_time;
 
 using skill_level_array = std::array<int, 10>;   // skills 1 to 10
 using tower_best_array = std::array<int, 5>;     // towers A to E
@@ -264,6 +265,9 @@ public:
     void battle_point_minus();
     void battle_point_plus();
     void battle_point_time_start();
+    // The map's and the duel's displays: below five points a period starts unless one runs;
+    // at five the carried seconds are dropped.
+    static void battle_point_refill_chk();
     routine battle_point_time_go_corou();
     routine battle_point_no_text_ani();
 
@@ -271,6 +275,8 @@ public:
     void game_comeback_chk();
     void invasion_bonus_pop_close();
     routine GetInternetTime();
+    // A game left running asks again as the server's day turns, and at least hourly.
+    routine daily_recheck_corou();
     void daily_btn_click();
     void daily_pop_open();
     void ad_show() {}
@@ -324,6 +330,8 @@ private:
     void login_bonus_pop_open_chk();
     void daily_old_frame_set();
     routine daily_frame_ani_corou();
+    bool daily_day_is_new(engine& e, const time_server_time& now);
+    int daily_recheck_seconds = 3600;   // until the next check, from the last reply
     routine gold_ani_start_corou();
     routine counter_blink_corou(ui_text* counter);
     routine slow_blink_corou(ui_text* first, ui_text* second);

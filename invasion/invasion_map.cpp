@@ -167,8 +167,7 @@ void invasion_script::invasion_pop_close() {
 
 void invasion_script::battle_point_set() {
     battle_point_text->text = int32_text(gm::battle_point) + " / 5";
-    // The refill and its carried seconds are the game manager's: starting or clearing them from
-    // here would, with the ad item that every load holds, fill the points at each visit.
+    gm::battle_point_refill_chk();
     show(battle_point_ad_obj, gm::battle_point < 5);
 }
 

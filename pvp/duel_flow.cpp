@@ -201,10 +201,9 @@ void pvp_script::player_area_reset() {
     battle_point_set();
 }
 
-// The refill timer and its carried seconds are the game manager's (see battle_points.cpp): with
-// the ad item that every load holds, starting it from here would fill the points at each visit.
 void pvp_script::battle_point_set() {
     battle_point_text->text = int32_text(gm::battle_point) + " / 5";
+    gm::battle_point_refill_chk();
     show(battle_point_ad_obj, gm::battle_point < 5);
     show(battle_start_btn, gm::battle_point >= 1);
     show(battle_start_btn_no, gm::battle_point < 1);

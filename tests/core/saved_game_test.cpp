@@ -76,7 +76,7 @@ TEST(load_game, stored_values) {
              EXPECT_EQ(gm::gold_total.to_string(), "5000.5");
              EXPECT_EQ(gm::battle_point, 5);
          }},
-        {"a monster in slot 1 keeps the stored points",
+        {"a monster in slot 1 keeps the stored currencies; without ads the map refills the points",
          [](preference_store& s) {
              s.set_int("SLOT_1_MONSTER_NUM", 7);
              s.set_int("BATTLE_POINT", 2);
@@ -85,7 +85,7 @@ TEST(load_game, stored_values) {
              s.set_int("GEM_TOTAL", 40);
          },
          [] {
-             EXPECT_EQ(gm::battle_point, 2);
+             EXPECT_EQ(gm::battle_point, 5);
              EXPECT_EQ(gm::gold_total.to_string(), "12.30");
              EXPECT_EQ(gm::mana_total, 9000000000);
              EXPECT_EQ(gm::gem_total, 40);

@@ -10,16 +10,21 @@
 #include "core/game_manager_script.h"
 #include "platform/date_time.h"
 #include "platform/preference_store.h"
+#include "platform/test_ads_service.h"
 #include "tests/support/game_fixture.h"
 
 namespace grim::testing {
 
 struct timed_game {
     std::int64_t now = unix_seconds(local_date_time{2026, 12, 27, 12, 0, 0, 60});
+    // With an ad network the shop's ad item is not held, so refills wait for their periods.
+    test_ads_service ads{test_ads_service::settings{.consent_form = false, .auto_report = false}};
     game_fixture g;
 
     // `saved`: a store of the test's that outlives the game, for a game started again on it.
-    explicit timed_game(web_client* web = nullptr, preference_store* saved = nullptr) : g(1, saved, web) {
+    // `with_ads`: a backend with ads, so the shop's ad item is not held.
+    explicit timed_game(web_client* web = nullptr, preference_store* saved = nullptr, bool with_ads = false)
+        : g(1, saved, web, nullptr, with_ads ? &ads : nullptr) {
         g.eng().set_clock([this] { return local_date_time_at(now, 60); });
     }
     engine& eng() { return g.eng(); }

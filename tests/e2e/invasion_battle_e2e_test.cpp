@@ -23,10 +23,12 @@ TEST(invasion_battle_e2e, strong_slots_take_castles_2_and_3_and_each_result_stor
                               "INVASION_CLEAR_INT = 2\nMONSTER_HIGH_NUM = 4\ninvasion_first_set = true\n"),
               std::string::npos)
         << run.output;
-    // Castle 3 pays 30 gold a minute; two battles have spent two points.
+    // Castle 3 pays 30 gold a minute. Each battle spends a point; without ads the map's return
+    // refills them between the two, so the second spend leaves 4 stored.
     EXPECT_EQ(printed(run.output, "win_info_text"), "Earn<color='#FFCC00'> 30 gold</color> every 60 seconds!");
     EXPECT_EQ(printed(run.output, "INVASION_CLEAR_INT"), "3");
-    EXPECT_EQ(printed(run.output, "BATTLE_POINT"), "3");
+    EXPECT_EQ(printed(run.output, "BATTLE_POINT"), "4");
+    EXPECT_EQ(printed(run.output, "battle_point_text"), "5 / 5");
     EXPECT_EQ(printed(run.output, "invasion_first_set"), "true");
 }
 

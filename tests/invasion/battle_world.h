@@ -13,7 +13,10 @@ namespace grim::testing {
 // The map of a game with `taken` castles taken (their zone gems paid) and a level 1 slime in slot
 // 1, whose hits barely scratch the castles from 21 on.
 struct battle_world : game_fixture {
-    explicit battle_world(int taken, int points = 5, bool slot_1 = true) {
+    // `ads`: a backend with ads, where spent points wait for their periods; without ads the map's
+    // display refills them at once.
+    explicit battle_world(int taken, int points = 5, bool slot_1 = true, ads_service* ads = nullptr)
+        : game_fixture(1, nullptr, nullptr, nullptr, ads) {
         store().set_int("INVASION_CLEAR_INT", taken);
         store().set_int("INVASION_CLEAR_ZONE_INT", taken / 38);
         store().set_int("BATTLE_POINT", points);

@@ -9,6 +9,7 @@
 #include "core/btn_script.h"
 #include "core/game_manager_script.h"
 #include "invasion/invasion_script.h"
+#include "platform/test_ads_service.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "skills/skill_script.h"
@@ -247,7 +248,8 @@ TEST(invasion_battle, the_back_key_and_the_menu_do_nothing_while_the_battle_star
 }
 
 TEST(invasion_battle, with_no_battle_point_the_button_only_flashes_the_point_text) {
-    battle_world w(0, 0);
+    test_ads_service ads{test_ads_service::settings{.consent_form = false}};
+    battle_world w(0, 0, true, &ads);
     w.inv().castle_click("1");
     w.inv().invasion_battle_click();
     ui_text& t = w.get<ui_text>("battle_point_text");

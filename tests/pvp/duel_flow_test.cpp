@@ -379,7 +379,7 @@ TEST(race_display, shows_shares_of_the_two_totals) {
 }
 
 TEST(duel_flow, the_last_battle_point_leaves_the_start_button_disabled_and_never_goes_below_0) {
-    duel_world w(1);
+    duel_world w(1, true, 1, true);
     EXPECT_TRUE(w.active("battle_start_btn"));
     w.to_race();
     EXPECT_EQ(gm::battle_point, 0);

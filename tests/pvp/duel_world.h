@@ -15,6 +15,7 @@
 #include "core/game_manager_script.h"
 #include "platform/loopback_room.h"
 #include "platform/preference_store.h"
+#include "platform/test_ads_service.h"
 #include "platform/ui.h"
 #include "pvp/pvp_script.h"
 #include "tests/support/game_fixture.h"
@@ -27,11 +28,14 @@ struct duel_world {
     loopback_room game_room{rooms};
     loopback_room opponent{rooms};
     room_recorder heard;
-    game_fixture g{1, nullptr, nullptr, &game_room};
+    test_ads_service ads{test_ads_service::settings{.consent_form = false}};
+    game_fixture g;
     pvp_script* pvp = nullptr;
 
     // `slots` monsters from slot 1 on (all eight slots open when there are more than four).
-    explicit duel_world(int battle_points = 5, bool open = true, int slots = 1) {
+    // `with_ads`: spent points wait for their periods; without ads the display refills them.
+    explicit duel_world(int battle_points = 5, bool open = true, int slots = 1, bool with_ads = false)
+        : g(1, nullptr, nullptr, &game_room, with_ads ? &ads : nullptr) {
         for (int n = 1; n <= slots; ++n) {
             const std::string key = "SLOT_" + std::to_string(n) + "_MONSTER_";
             g.store().set_int(key + "NUM", 12 + 5 * (n - 1));
