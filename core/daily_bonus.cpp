@@ -11,6 +11,7 @@
 #include "core/saved_keys.h"
 #include "core/sound_script.h"
 #include "core/time_server_reply.h"
+#include "platform/date_time.h"
 #include "platform/preference_store.h"
 #include "platform/ui.h"
 #include "platform/web.h"
@@ -22,6 +23,10 @@ namespace {
 
 constexpr double time_server_timeout_seconds = 10;
 constexpr int daily_days = 10;
+// How many days a server's date may stand ahead of the device's: the time zones of the two may
+// differ by up to 26 hours.
+constexpr std::int64_t daily_day_lead = 2;
+constexpr int daily_recheck_max_seconds = 3600;
 
 enum class daily_kind { revive_scrolls, random_tickets, gems, star_tickets };
 struct daily_reward {
@@ -96,6 +101,8 @@ routine game_manager_script::GetInternetTime() {
     e.log().line(std::to_string(59 - now->minute));
     time_left_final = std::to_string(23 - now->hour) + "hour : " + std::to_string(59 - now->minute) + "min ";
     net_time_text->text = text_script::daily_bonus_time_string + time_left_final;
+    // A minute past the server's midnight, unless an hour comes first.
+    daily_recheck_seconds = std::min(daily_recheck_max_seconds, (23 - now->hour) * 3600 + (59 - now->minute) * 60 + 60);
     daily_string = now->day_key;
     co_await wait_seconds(0.5f);
     e.log().line("!!!!!!!!!!!!!!!!!" + daily_string);
@@ -103,7 +110,7 @@ routine game_manager_script::GetInternetTime() {
 
     // Two checks may run at once; this part has no wait, so the second one finds the new day
     // key already taken and grants nothing.
-    if (daily_string != daily_string_save) {
+    if (daily_day_is_new(e, *now)) {
         daily_string_save = daily_string;
         daily_bonus_int = daily_bonus_int + 1 > daily_days ? 1 : daily_bonus_int + 1;
         screens.canvas_daily_pop->set_active(true);
@@ -141,6 +148,54 @@ routine game_manager_script::GetInternetTime() {
     e.store().set_string("DAILY_STRING_SAVE", daily_string_save);
     e.store().set_int("DAILY_BONUS_INT", daily_bonus_int);
     e.store().sync_now();   // the day's award is on the disk at once
+}
+
+// A reward needs a day later than the one last rewarded: a day that goes backwards (an older
+// cloud save restored, a server whose clock was set back) grants nothing, and neither does a day
+// the device's own date has not nearly reached, so one wrong far-future reply cannot hold the
+// bonus back until that day comes. A stored day that is no date, or that lies far past the
+// device's date itself, stands for no day: the first case grants today's reward, the second
+// keeps today's day without one, and the days after it grant again.
+bool game_manager_script::daily_day_is_new(engine& e, const time_server_time& now) {
+    const local_date_time device = e.now();
+    const std::int64_t device_day = unix_seconds({device.year, device.month, device.day, 0, 0, 0, 0}) / 86400;
+    if (now.day > device_day + daily_day_lead) {
+        e.log().line("daily bonus: the day " + now.day_key + " lies ahead of the device's date " +
+                     date_time_text(device).substr(0, 10) + "; nothing granted");
+        return false;
+    }
+    if (daily_string_save.empty()) return true;
+    const std::optional<std::int64_t> stored = day_key_date(daily_string_save);
+    if (!stored) {
+        e.log().line("daily bonus: the stored day '" + web_log_text(daily_string_save) + "' is not a date; " +
+                     now.day_key + " is taken as a new day");
+        return true;
+    }
+    if (now.day > *stored) return true;
+    if (*stored > device_day + daily_day_lead) {
+        e.log().line("daily bonus: the stored day " + daily_string_save + " lies ahead of the device's date; " +
+                     now.day_key + " is kept without a reward");
+        daily_string_save = now.day_key;
+        return false;
+    }
+    if (now.day < *stored)
+        e.log().line("daily bonus: the day " + now.day_key + " is earlier than the day " + daily_string_save +
+                     " already rewarded; nothing granted");
+    return false;
+}
+
+// The wait is the game's time, so a faster game asks a little sooner; a game in the background
+// asks again when it gains the focus.
+routine game_manager_script::daily_recheck_corou() {
+    for (;;) {
+        daily_recheck_seconds = daily_recheck_max_seconds;
+        // Each reply may bring the next check closer, this loop's own or another's.
+        for (int passed = 0; passed < daily_recheck_seconds;) {
+            co_await wait_seconds(1);
+            ++passed;
+        }
+        if (slot(1).monster_num != 0) start_routine(GetInternetTime(), "GetInternetTime");
+    }
 }
 
 // The marks of the days already collected, their texts greyed.

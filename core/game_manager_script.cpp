@@ -62,6 +62,7 @@ void game_manager_script::start() {
     wait_fire = wait_seconds(0.07f);
     load_game();
     if (slot(1).monster_num != 0) start_routine(GetInternetTime(), "GetInternetTime");
+    if (!eng().time_server().empty()) start_routine(daily_recheck_corou(), "daily_recheck_corou");
     monster_set_monster_script->monster_atk_start_set();
     start_routine(all_act_speed_modify(), "all_act_speed_modify");
 }
@@ -111,6 +112,8 @@ void game_manager_script::on_application_pause(bool paused) {
     away_since_credit_bool = false;
     game_close_time = stored_text(eng(), "SAVE_GAME_CLOSE_TIME");
     if (!game_close_time.empty()) game_comeback_chk();
+    // The server's day may have turned while the game was away.
+    if (slot(1).monster_num != 0 && !eng().time_server().empty()) start_routine(GetInternetTime(), "GetInternetTime");
 }
 
 void game_manager_script::on_application_focus(bool focused) { on_application_pause(!focused); }

@@ -38,12 +38,14 @@ struct daily_game {
     time_page_server page;
     testing::timed_game t{&web};
 
-    explicit daily_game(int stored_day = 0, const char* stored_key = "2026.12.26.") {
+    // Slot 1 is empty unless `begun`: the start-up then asks nothing.
+    explicit daily_game(int stored_day = 0, const char* stored_key = "2026.12.26.", bool begun = false) {
         page.set_fixed({.body = today});
         t.eng().set_time_server(page.base_address());
         t.store().set_string("DAILY_STRING_SAVE", stored_key);
         t.store().set_int("DAILY_BONUS_INT", stored_day);
-        t.g.start_play();   // slot 1 is empty: the start-up asks nothing
+        if (begun) t.with_monster();
+        t.g.start_play();
     }
     game_manager_script& gm() { return t.gm(); }
     bool shown(const char* name) { return t.g.object(name).active_self(); }
@@ -61,6 +63,23 @@ struct daily_game {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_FALSE(busy()) << "the check never ended";
+    }
+    // Runs frames until the page has had `count` requests and the checks they made have ended.
+    void until_asked(int count) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while ((page.requests() < count || t.g.log().lines().empty() || checking()) &&
+               std::chrono::steady_clock::now() < until) {
+            t.g.host->frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(page.requests(), count);
+    }
+    bool checking() {
+        const auto& lines = t.g.log().lines();
+        const auto asked = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.size() > 17 && l.rfind("!!!!!!!!!!!!!!!!!", 0) == 0 && l[17] != '!';
+        });
+        return asked < 2 * page.requests();   // each check that got its reply logs two such lines
     }
     int failures() {
         const auto& lines = t.g.log().lines();
@@ -196,6 +215,10 @@ TEST(daily_bonus, every_time_server_failure_grants_and_stores_nothing) {
         {"minute signed", {.body = "2026.12.27. 14:-5:09"}},
         {"day key with a line feed", {.body = "2026.12\n27. 14:05:09"}},
         {"day key not ASCII", {.body = "2026\xe5\xb9\xb4" "12.27 14:05:09"}},
+        {"day key of letters", {.body = "abcdefghijk 14:05:09"}},
+        {"month 13", {.body = "2026.13.27. 14:05:09"}},
+        {"February 30", {.body = "2026.02.30. 14:05:09"}},
+        {"digits run on", {.body = "2026112.27. 14:05:09"}},
         {"hostile page", {.body = "<html><script>alert(1)</script></html>"}},
         {"cut short", {.body = today, .truncate = true}},
         {"enormous", {.body = std::string(today) + std::string(1 << 20, 'x')}},
@@ -217,6 +240,98 @@ TEST(daily_bonus, every_time_server_failure_grants_and_stores_nothing) {
         d.check();
         EXPECT_EQ(gm::gem_total, 700) << r.what << ": the next check grants day 4";
     }
+}
+
+// The day only moves forward: a reward needs a real date later than the one rewarded last, and
+// a date the device's own has not nearly reached (the device stands at 2026-12-27) is not
+// believed. Whatever is refused is one line in the log.
+TEST(daily_bonus, only_a_later_real_date_grants) {
+    struct row {
+        const char* what;
+        const char* stored;
+        const char* reply;
+        bool granted;
+        const char* stored_after;
+        const char* logged;   // the one line's start, or nothing
+    };
+    const row rows[] = {
+        {"the next day", "2026.12.26.", "2026.12.27. 14:05:09", true, "2026.12.27.", nullptr},
+        {"months later", "2026.03.01.", "2026.12.27. 14:05:09", true, "2026.12.27.", nullptr},
+        {"the same day", "2026.12.27.", "2026.12.27. 14:05:09", false, "2026.12.27.", nullptr},
+        {"a day back", "2026.12.28.", "2026.12.27. 14:05:09", false, "2026.12.28.", "daily bonus: the day 2026.12.27. is earlier"},
+        {"a year back", "2027.12.27.", "2026.12.27. 14:05:09", false, "2026.12.27.", "daily bonus: the stored day 2027.12.27. lies ahead"},
+        {"two days ahead of the device", "2026.12.27.", "2026.12.29. 01:00:00", true, "2026.12.29.", nullptr},
+        {"far ahead of the device", "2026.12.26.", "2099.01.01. 14:05:09", false, "2026.12.26.", "daily bonus: the day 2099.01.01. lies ahead"},
+        {"a stored day of no date", "yesterday!!", "2026.12.27. 14:05:09", true, "2026.12.27.", "daily bonus: the stored day 'yesterday!!' is not a date"},
+    };
+    for (const row& r : rows) {
+        daily_game d(3, r.stored);
+        d.t.g.log().clear();
+        d.page.set_fixed({.body = r.reply});
+        d.check();
+        EXPECT_EQ(gm::gem_total, r.granted ? 700 : 0) << r.what;
+        EXPECT_EQ(gm::daily_bonus_int, r.granted ? 4 : 3) << r.what;
+        EXPECT_EQ(d.shown("canvas_daily_pop"), r.granted) << r.what;
+        EXPECT_EQ(d.t.store().get_string("DAILY_STRING_SAVE"), r.stored_after) << r.what;
+        const auto& lines = d.t.g.log().lines();
+        const auto said = std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("daily bonus:", 0) == 0; });
+        EXPECT_EQ(said, r.logged ? 1 : 0) << r.what;
+        if (r.logged) {
+            EXPECT_TRUE(d.t.g.log().contains(r.logged)) << r.what;
+        }
+    }
+}
+
+// A far-future reply is not kept, so it holds nothing back; a stored far-future day gives way
+// to today without a reward, and the day after grants again.
+TEST(daily_bonus, a_far_future_day_holds_no_later_day_back) {
+    daily_game d(3, "2026.12.26.");
+    d.page.set_fixed({.body = "2099.01.01. 14:05:09"});
+    d.check();
+    d.page.set_fixed({.body = today});
+    d.check();
+    EXPECT_EQ(gm::gem_total, 700) << "today grants after the refused day";
+
+    daily_game e(3, "2099.01.01.");
+    e.check();
+    EXPECT_EQ(gm::gem_total, 0);
+    e.page.set_fixed({.body = tomorrow});
+    e.check();
+    EXPECT_EQ(gm::gem_total, 700) << "tomorrow grants";
+}
+
+TEST(daily_bonus, days_28_27_28_grant_once) {
+    daily_game d(3, "2026.12.27.");
+    for (const char* reply : {"2026.12.28. 09:00:00", "2026.12.27. 09:00:00", "2026.12.28. 10:00:00"}) {
+        d.page.set_fixed({.body = reply});
+        d.check();
+    }
+    EXPECT_EQ(gm::gem_total, 700);
+    EXPECT_EQ(gm::daily_bonus_int, 4);
+    EXPECT_EQ(d.t.store().get_string("DAILY_STRING_SAVE"), "2026.12.28.");
+}
+
+// A game left running asks again a minute after the server's midnight (or within the hour), and
+// when it comes back to the foreground.
+TEST(daily_bonus, a_running_game_asks_again_as_the_day_turns_and_on_focus) {
+    daily_game d(3, "2026.12.26.", true);
+    d.page.set_fixed({.body = "2026.12.27. 23:30:00"});   // asked at the start-up, day 4 granted
+    d.until_asked(1);
+    ASSERT_EQ(gm::gem_total, 700);
+    d.gm().daily_pop_close();
+    d.page.set_fixed({.body = "2026.12.28. 00:01:00"});
+    d.t.g.host->seconds(1700);
+    EXPECT_EQ(d.page.requests(), 1) << "not before the day turns";
+    d.t.g.host->seconds(120);
+    d.until_asked(2);
+    EXPECT_EQ(gm::ticket_star, 5) << "day 5 at the turn";
+    // The next check comes within the hour.
+    d.t.g.host->seconds(3590);
+    d.until_asked(3);
+    d.page.set_fixed({.body = "2026.12.29. 08:00:00"});
+    d.t.away(8 * 3600);
+    d.until_asked(4);
+    EXPECT_EQ(gm::monster_revive_scroll, 50) << "day 6 on coming back";
 }
 
 TEST(daily_bonus, a_refused_connection_or_no_server_grants_nothing) {
