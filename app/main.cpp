@@ -22,6 +22,7 @@
 #include "app/options.h"
 #include "platform/cloud_storage.h"
 #include "platform/curl/curl_web_client.h"
+#include "platform/store_service.h"
 #include "platform/test_ads_service.h"
 #include "platform/headless/headless_host.h"
 #ifdef GRIM_HAVE_NATS
@@ -110,6 +111,8 @@ int main(int argc, char** argv) {
     h.cloud = &cloud;
     grim::test_ads_service test_ads;
     if (o.test_ads) h.ads = &test_ads;
+    grim::test_store_service test_store;
+    if (o.test_store) h.purchases = &test_store;
     grim::headless_host host(registry, std::move(h));
     grim::driver_options d;
     d.first_scene = o.first_scene;

@@ -21,6 +21,7 @@ std::variant<game_options, std::string> parse_options(std::span<const std::strin
     bool seed_given = false;
     bool time_server_given = false;
     bool ads_given = false;
+    bool store_given = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
         if (a == "--help" || a == "-h") {
@@ -42,6 +43,12 @@ std::variant<game_options, std::string> parse_options(std::span<const std::strin
                 return std::string("--ads needs none or test") + (v.empty() ? "" : ", not '" + v + "'");
             o.test_ads = v == "test";
             ads_given = true;
+        } else if (a == "--store") {
+            std::string v;
+            if (!take_value(args, i, v) || (v != "none" && v != "test"))
+                return std::string("--store needs none or test") + (v.empty() ? "" : ", not '" + v + "'");
+            o.test_store = v == "test";
+            store_given = true;
         } else if (a == "--seed") {
             std::string v;
             if (!take_value(args, i, v)) return std::string("--seed needs a whole number");
@@ -73,6 +80,7 @@ std::variant<game_options, std::string> parse_options(std::span<const std::strin
         return "the script '" + o.script_file + "' runs only on the headless driver: add --headless";
     if (!o.headless && seed_given) return std::string("--seed is for the headless driver: add --headless");
     if (!o.headless && ads_given) return std::string("--ads is for the headless driver: add --headless");
+    if (!o.headless && store_given) return std::string("--store is for the headless driver: add --headless");
     if (!o.headless && o.real_time) return std::string("--realtime is for the headless driver: add --headless");
     return o;
 }
@@ -81,7 +89,8 @@ std::string help_text(std::string_view program) {
     const std::string p(program);
     return "usage: " + p + " [--data DIR] [--cloud DIR] [--time-server URL]                     the game in a window\n"
            "       " + p + " --headless [--data DIR] [--cloud DIR] [--seed N] [--time-server URL] [--ads none|test]\n"
-           "                  [--duel-server ADDRESS] [--realtime] [SCRIPT]         the headless driver\n"
+           "                  [--store none|test] [--duel-server ADDRESS] [--realtime] [SCRIPT]\n"
+           "                                                                        the headless driver\n"
            "\n"
            "options:\n"
            "  --help          print this text and exit\n"
@@ -102,6 +111,8 @@ std::string help_text(std::string_view program) {
            "  --ads none|test  the headless driver's ads: none (by default) has no ad network and the\n"
            "                  shop's rewards come at once; test fills every ad, asks for consent on\n"
            "                  the game's consent screen, and gives rewards when an ad is watched\n"
+           "  --store none|test  the headless driver's store: none (by default) has no store, so no\n"
+           "                  pack can be bought; test completes every purchase at once\n"
            "  --realtime      the headless driver keeps to the clock: each frame takes its 1/60 s, so\n"
            "                  `seconds 30` lasts 30 s. Games that duel over a real server need it: the\n"
            "                  server's heartbeats, a silent opponent's 5 s and the 30 s race then\n"

@@ -20,6 +20,7 @@ struct game_options {
     std::string time_server;    // the daily bonus's time server (by default GRIMHOLT_TIME_SERVER)
     std::string duel_server;    // the duel room's server; empty: GRIMHOLT_DUEL_SERVER's
     bool test_ads = false;      // headless only: the ads backend that fills every ad (--ads test)
+    bool test_store = false;    // headless only: the store that completes every purchase (--store test)
     bool real_time = false;     // headless only: each frame takes its 1/60 s on the clock (--realtime)
     std::string cloud_dir;      // the cloud save's folder; empty: <data_dir>/cloud
 };

@@ -54,6 +54,7 @@ void register_core(component_registry& r) {
         .method("shop_gem_pop_open", &shop_script::shop_gem_pop_open)
         .method("shop_gem_pop_close", &shop_script::shop_gem_pop_close)
         .method("grant_pack", &shop_script::grant_pack)
+        .method("pack_buy_click", &shop_script::pack_buy_click)
         .method("shop_revive_pop_open", &shop_script::shop_revive_pop_open)
         .method("shop_revive_pop_close", &shop_script::shop_revive_pop_close)
         .method("x_set_view_click", &shop_script::x_set_view_click)

@@ -83,6 +83,7 @@ void shop_script::bind_item_fields(field_binder& b) {
     bind_list(b, GRIM_FIELD(set_hide_obj));
     bind_list(b, GRIM_FIELD(shop_set_pop));
     b.object(GRIM_FIELD(shop_buy_pop));
+    b.object(GRIM_FIELD(shop_store_note_obj));
     b.component_ref(GRIM_FIELD(buy_pop_gem_text));
     b.component_ref(GRIM_FIELD(shop_buy_pop_thum_Image));
     b.component_ref(GRIM_FIELD(shop_buy_pop_thum_sprite_script));
@@ -186,9 +187,49 @@ void shop_script::shop_buy_gem_ok() {
     shop_item_set();
 }
 
-void shop_script::shop_buy_pop_pack() { grant_pack("item_" + std::to_string(select_shop_buy_num)); }
+void shop_script::shop_buy_pop_pack() { pack_buy_click("item_" + std::to_string(select_shop_buy_num)); }
 
 // ---- packs ----
+
+namespace {
+
+constexpr float store_note_seconds = 2;
+
+bool sold_pack(const std::string& pack) {
+    auto numbered = [&](const char* prefix, char from, char to) {
+        const std::string p = prefix;
+        return pack.size() == p.size() + 1 && pack.compare(0, p.size(), p) == 0 && pack.back() >= from && pack.back() <= to;
+    };
+    return numbered("gem_", '1', '6') || numbered("item_", '3', '6') || numbered("set_", '1', '3');
+}
+
+}  // namespace
+
+// Packs cost real money: nothing is granted before the store says the purchase went through.
+void shop_script::pack_buy_click(const std::string& pack) {
+    sound_script::pop_sounds_play();
+    if (!sold_pack(pack)) return eng().log().line("shop: no pack is called '" + pack + "'");
+    store_service& store = eng().purchases();
+    if (!store.has_store()) {
+        eng().log().line("shop: there is no store; '" + pack + "' is not granted");
+        shop_store_note_obj->set_active(true);
+        stop_routine("store_note_corou");
+        start_routine(store_note_corou(), "store_note_corou");
+        return;
+    }
+    std::weak_ptr<int> alive = alive_;
+    store.purchase(pack, [this, alive, pack](bool bought, const std::string& problem) {
+        if (alive.expired()) return;
+        if (!bought) return eng().log().line("shop: '" + pack + "' is not bought: " + problem);
+        eng().log().line("shop: '" + pack + "' is bought");
+        grant_pack(pack);
+    });
+}
+
+routine shop_script::store_note_corou() {
+    co_await wait_seconds(store_note_seconds);
+    shop_store_note_obj->set_active(false);
+}
 
 void shop_script::grant_pack(const std::string& pack) {
     auto numbered = [&](const char* prefix, int from, int to) {

@@ -2,7 +2,8 @@
 // The shop: its items and its timed power and bonus periods.
 //
 // shop_items.cpp holds what the player keeps: four items for gems, three sets and six gem packs
-// granted through `grant_pack`, revive scrolls and tickets; every owned thing is one letter of
+// sold by the store (platform/store_service.h) and granted through `grant_pack` once bought,
+// revive scrolls and tickets; every owned thing is one letter of
 // game_manager_script::shop_buy_save_string.
 //
 // shop_periods.cpp holds the two periods: the power x2 (600 s of doubled power in a cycle of
@@ -10,6 +11,7 @@
 // the game in four stored keys, with the time away counted.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/decimal_number.h"
@@ -97,6 +99,7 @@ public:
     ui_text* ticket_plus_l_text = nullptr;
     game_object* ticket_plus_r_obj = nullptr;
     ui_text* ticket_plus_r_text = nullptr;
+    game_object* shop_store_note_obj = nullptr;   // "the store is not available", over the shop's pop-ups
 
     void bind_fields(field_binder& b) override;
     void start() override;
@@ -108,10 +111,13 @@ public:
     void shop_buy_pop_open();
     void shop_buy_pop_close();
     void shop_buy_gem_ok();
-    void shop_buy_pop_pack();   // the item pop-up's pack option: grant_pack("item_N")
+    void shop_buy_pop_pack();   // the item pop-up's pack option: pack_buy_click("item_N")
     void shop_gem_pop_open();
     void gem_pop_btn_set();
     void shop_gem_pop_close();
+    // A pack button: "gem_1" ... "gem_6", "item_3" ... "item_6", "set_1" ... "set_3". The store
+    // sells it and a completed purchase grants it; without a store the shop says so.
+    void pack_buy_click(const std::string& pack);
     // "bonus", "x2", "gem_1" ... "gem_6", "item_3" ... "item_6", "set_1" ... "set_3"; anything else grants nothing.
     void grant_pack(const std::string& pack);
     void shop_buy_money_ok(int num);
@@ -169,6 +175,8 @@ private:
         int &m, &s;
         std::string &m_string, &s_string;
     };
+    routine store_note_corou();
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);   // a purchase's answer finds the shop gone
     void bind_period_fields(field_binder& b);
     void bind_item_fields(field_binder& b);
     enum class pay { gem, mana, gold };

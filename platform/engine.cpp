@@ -293,6 +293,7 @@ engine::engine(component_registry& registry, engine_services services)
       games_(services.games != nullptr ? services.games : local_games_.get()),
       room_(services.room != nullptr ? services.room : &offline_room_),
       ads_(services.ads != nullptr ? services.ads : &no_ads_),
+      purchases_(services.purchases != nullptr ? services.purchases : &no_store_),
       cloud_(services.cloud != nullptr ? services.cloud : &memory_cloud_) {
     device_ = services.device ? std::move(*services.device) : system_device_report();
 }
@@ -378,6 +379,7 @@ void engine::frame(float real_delta) {
     if (web_ != nullptr) web_->deliver();   // replies that came in since the last frame
     room_->deliver(log_);   // the duel room's reports since the last frame
     ads_->deliver();                        // ad events, on the game's thread
+    purchases_->deliver();                  // the store's answers, likewise
     step_pending_load();
 
     time_.unscaled_delta_time = real_delta;

@@ -21,6 +21,7 @@
 #include "platform/room.h"
 #include "platform/routine.h"
 #include "platform/store_handle.h"
+#include "platform/store_service.h"
 #include "platform/web.h"
 #include "platform/games_service.h"
 #include "platform/ads_service.h"
@@ -265,6 +266,7 @@ struct engine_services {
     games_service* games = nullptr;        // optional: a local service kept in the store when absent
     room_service* room = nullptr;          // the duel room, outliving the engine; none: every search fails
     ads_service* ads = nullptr;            // optional: no ad network (every load unfilled) when absent
+    store_service* purchases = nullptr;    // optional: no store (nothing can be bought) when absent
     std::optional<device_report> device;   // the system's own report when absent
     cloud_storage* cloud = nullptr;        // the cloud save's storage; none: kept in memory
 };
@@ -336,6 +338,8 @@ public:
     bool web_waiting();
     const std::string& time_server() const { return time_server_; }
     ads_service& ads() { return *ads_; }
+    // The store that sells the shop's packs.
+    store_service& purchases() { return *purchases_; }
     void set_time_server(std::string address) { time_server_ = std::move(address); }
 
     // The games service: achievements and the leaderboard.
@@ -387,6 +391,8 @@ private:
     room_service* room_;
     no_fill_ads_service no_ads_;
     ads_service* ads_;
+    no_store_service no_store_;
+    store_service* purchases_;
     memory_cloud_storage memory_cloud_;
     cloud_storage* cloud_;
     bool quit_requested_ = false;

@@ -37,6 +37,7 @@ headless_host::headless_host(component_registry& registry, headless_options opti
     s.time_server = std::move(options.time_server);
     s.room = options.room;
     s.ads = options.ads;
+    s.purchases = options.purchases;
     s.games = options.games;
     s.cloud = options.cloud;
     engine_ = std::make_unique<engine>(registry, std::move(s));

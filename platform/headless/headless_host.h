@@ -61,6 +61,7 @@ struct headless_options {
     std::string time_server;                // the time server's address
     room_service* room = nullptr;           // the duel room; none: every search fails at once
     ads_service* ads = nullptr;             // none: no ad network
+    store_service* purchases = nullptr;     // none: no store
     games_service* games = nullptr;         // none: the local service kept in the store
     cloud_storage* cloud = nullptr;         // the cloud save's storage; none: kept in memory
 };

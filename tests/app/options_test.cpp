@@ -34,6 +34,10 @@ TEST(options, each_option_sets_its_field_over_the_defaults) {
     EXPECT_EQ(o.first_scene, "play");
     EXPECT_EQ(o.script_file, "run.txt");
     EXPECT_FALSE(o.real_time) << "the driver runs as fast as it can unless asked";
+    EXPECT_FALSE(o.test_store) << "no store unless asked";
+    auto stored = parse({"--headless", "--store", "test"});
+    ASSERT_TRUE(std::holds_alternative<game_options>(stored));
+    EXPECT_TRUE(std::get<game_options>(stored).test_store);
     auto paced = parse({"--headless", "--realtime", "--duel-server", "nats://127.0.0.1:4222"});
     ASSERT_TRUE(std::holds_alternative<game_options>(paced));
     EXPECT_TRUE(std::get<game_options>(paced).real_time);
@@ -73,6 +77,8 @@ TEST(options, a_bad_command_line_says_what_is_wrong) {
         {{"run.txt"}, "the script 'run.txt' runs only on the headless driver: add --headless"},
         {{"--seed", "3"}, "--seed is for the headless driver: add --headless"},
         {{"--realtime"}, "--realtime is for the headless driver: add --headless"},
+        {{"--store", "test"}, "--store is for the headless driver: add --headless"},
+        {{"--headless", "--store", "all"}, "--store needs none or test, not 'all'"},
         {{"--headless", "a.txt", "b.txt"}, "one script at most: 'a.txt' and 'b.txt' were given"},
         {{"--time-server"}, "--time-server needs an address"},
         {{"--time-server", "http://192.0.2.1"},
@@ -106,7 +112,7 @@ TEST(options, the_help_names_the_program_every_option_and_every_driver_command) 
                              "resume", "focus-lost", "focus-gained", "quit", "text NAME", "active NAME", "key KEY",
                              "set-key KEY VALUE", "expect-text NAME VALUE", "expect-key KEY VALUE", "screenshot FILE",
                              "--time-server URL", "web-wait", "--realtime", "--duel-server ADDRESS", "--cloud DIR",
-                             "GRIMHOLT_CLOUD_DIR"})
+                             "GRIMHOLT_CLOUD_DIR", "--store none|test"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/game_manager_script.h"
 #include "core/shop_script.h"
+#include "platform/store_service.h"
 #include "platform/ui.h"
 #include "tests/support/case_names.h"
 #include "tests/support/game_fixture.h"
@@ -16,7 +18,7 @@ namespace {
 using gm = game_manager_script;
 
 struct shop_world : testing::game_fixture {
-    shop_world() {
+    explicit shop_world(store_service* purchases = nullptr) : game_fixture(1, nullptr, nullptr, nullptr, nullptr, nullptr, purchases) {
         start_play();
         hub().menu_click("shop");
     }
@@ -155,6 +157,41 @@ TEST(shop, taking_a_gem_pack_hides_its_button) {
     EXPECT_FALSE(t.shown("gem_4_btn"));
     EXPECT_TRUE(t.shown("gem_3_btn"));
     EXPECT_EQ(t.store().get_int("SLOT_LOCK_CHK"), 0);
+}
+
+// Every pack button, pressed as a finger would: without a store the shop says so and grants
+// nothing; with one, the purchase's completion grants the pack.
+TEST(shop, pack_buttons_grant_only_what_a_store_sold) {
+    const char* const buttons[] = {"gem_1_btn", "gem_2_btn", "gem_3_btn", "gem_4_btn", "gem_5_btn", "gem_6_btn",
+                                   "shop_set_1_take_btn", "shop_set_2_take_btn", "shop_set_3_take_btn"};
+    for (const char* button : buttons) {
+        shop_world t;
+        t.shop().shop_gem_pop_open();
+        for (int k = 1; k <= 3; ++k) t.shop().shop_set_pop_open(k);
+        t.get<ui_button>(button).click();
+        t.host->frames(2);
+        EXPECT_EQ(gm::gem_total, 0) << button;
+        EXPECT_EQ(t.owned(), "") << button;
+        EXPECT_EQ(gm::monster_revive_scroll, 0) << button;
+        EXPECT_TRUE(t.shown("shop_store_note_obj")) << button;
+        EXPECT_TRUE(t.log().contains("shop: there is no store")) << button;
+        t.host->seconds(2.1);
+        EXPECT_FALSE(t.shown("shop_store_note_obj")) << button << ": the note goes after a moment";
+    }
+    test_store_service store;
+    shop_world t(&store);
+    t.shop().shop_gem_pop_open();
+    t.get<ui_button>("gem_6_btn").click();
+    EXPECT_EQ(gm::gem_total, 0) << "nothing before the store answers";
+    t.host->frames(2);
+    EXPECT_EQ(store.bought, std::vector<std::string>{"gem_6"});
+    EXPECT_EQ(gm::gem_total, 52000);
+    EXPECT_EQ(t.owned(), "6");
+    EXPECT_FALSE(t.shown("shop_store_note_obj"));
+    t.shop().shop_buy_gem_btn_click(3);   // too few gems for it: the pack option remains
+    t.shop().shop_buy_pop_pack();
+    t.host->frames(2);
+    EXPECT_EQ(t.owned(), "6a");
 }
 
 // ---- revive scrolls ----

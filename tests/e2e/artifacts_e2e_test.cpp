@@ -35,7 +35,7 @@ std::vector<std::string> printed(const std::string& output, const std::string& n
 
 TEST(artifacts_e2e, rolls_a_level_up_and_a_sale_are_kept_across_a_restart) {
     temp_folder data("artifacts");
-    const auto first = run_game(e2e_script("artifacts.txt"), data.path);
+    const auto first = run_game(e2e_script("artifacts.txt"), data.path, "--store test");
     ASSERT_EQ(first.exit_code, 0) << first.output;
     const auto drawn = printed(first.output, "artifact_get_final_string");
     ASSERT_EQ(drawn.size(), 2u) << first.output;

@@ -1,6 +1,7 @@
-// The game binary with the filling test ads: the consent screen, a gem pack's gems spent on an
-// item, scrolls and a ticket, a castle's treasure box opened through a rewarded ad; then, after a
-// restart without ads, what the shop recorded.
+// The game binary with the filling test ads and the test store: the consent screen, a bought gem
+// pack's gems spent on an item, scrolls and a ticket, a castle's treasure box opened through a
+// rewarded ad; then, after a restart without ads, what the shop recorded; and without a store,
+// pack buttons that grant nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,7 +26,7 @@ int printed_int(const std::string& output, const std::string& name, bool last) {
 TEST(shop_e2e, a_pack_pays_an_item_scrolls_and_a_ticket_and_a_rewarded_ad_opens_the_box) {
     temp_folder dir("shop-and-box");
     const auto data = dir.path / "save";
-    auto run = run_game(e2e_script("shop_and_box.txt"), data, "--ads test", dir.path);
+    auto run = run_game(e2e_script("shop_and_box.txt"), data, "--ads test --store test", dir.path);
     if (run.output.find("cannot draw screenshots") != std::string::npos ||
         run.output.find("screenshot failed") != std::string::npos)
         GTEST_SKIP() << "this machine cannot draw: " << run.output;
@@ -47,6 +48,22 @@ TEST(shop_e2e, a_pack_pays_an_item_scrolls_and_a_ticket_and_a_rewarded_ad_opens_
                              "set_2_hide_obj = true", "shop_set_1_btn = true", "gem_6_btn = false", "gem_1_btn = true",
                              "shop_revive_scroll_now_text = 10"})
         EXPECT_NE(again.output.find(line), std::string::npos) << line << "\n" << again.output;
+}
+
+TEST(shop_e2e, without_a_store_every_pack_button_says_so_and_grants_nothing) {
+    temp_folder dir("shop-no-store");
+    auto run = run_game(e2e_script("shop_no_store.txt"), dir.path / "save", "", dir.path);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("shop_store_note_text = The store is not available.\nshop_store_note_obj = true\n"),
+              std::string::npos)
+        << run.output;
+    for (const char* pack : {"gem_1", "gem_2", "gem_3", "gem_4", "gem_5", "gem_6", "set_1", "set_2", "set_3"})
+        EXPECT_NE(run.output.find(std::string("shop: there is no store; '") + pack + "' is not granted"), std::string::npos)
+            << pack;
+    EXPECT_NE(run.output.find("shop_store_note_obj = false\nGEM_TOTAL = 0\nSHOP_BUY_SAVE_STRING = (absent)\n"
+                              "MONSTER_REVIVE_SCROLL = 0\n"),
+              std::string::npos)
+        << run.output;
 }
 
 }  // namespace

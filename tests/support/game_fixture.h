@@ -24,9 +24,11 @@ struct game_fixture {
     // touches the network.
     // `room` is the duel room; without it every search for an opponent fails at once. `ads` fills
     // the ads (platform/test_ads_service.h); without it there is no ad network. `games` stands in
-    // for the games service; without it the engine keeps the local one in the store.
+    // for the games service; without it the engine keeps the local one in the store. `purchases`
+    // sells the shop's packs (platform/store_service.h); without it there is no store.
     explicit game_fixture(std::uint64_t seed = 1, preference_store* own_store = nullptr, web_client* web = nullptr,
-                          room_service* room = nullptr, ads_service* ads = nullptr, games_service* games = nullptr) {
+                          room_service* room = nullptr, ads_service* ads = nullptr, games_service* games = nullptr,
+                          store_service* purchases = nullptr) {
         register_game(registry);
         registry.reset_game_state();
         headless_options o;
@@ -38,6 +40,7 @@ struct game_fixture {
         o.room = room;
         o.ads = ads;
         o.games = games;
+        o.purchases = purchases;
         host = std::make_unique<headless_host>(registry, std::move(o));
     }
 
