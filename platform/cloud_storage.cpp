@@ -2,6 +2,7 @@
 #include "platform/cloud_storage.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -60,6 +61,26 @@ void flush_folder(const fs::path& folder) {
 #endif
 }
 
+constexpr const char* part_mark = ".writing-";
+// A write takes a moment; one whose file is this old was cut off (a kill, a power cut).
+constexpr auto stale_part_age = std::chrono::hours(1);
+
+// Removes what cut-off writes of `name` left in the folder. A younger part may be another
+// machine's write in progress on a synced folder, so it stays.
+void remove_stale_parts(const fs::path& folder, const std::string& name) {
+    std::error_code ec;
+    const std::string prefix = name + part_mark;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (file.rfind(prefix, 0) != 0) continue;
+        std::error_code own;
+        if (!it->is_regular_file(own) || it->is_symlink(own)) continue;
+        const auto written = fs::last_write_time(it->path(), own);
+        if (!own && now - written > stale_part_age) fs::remove(it->path(), own);
+    }
+}
+
 }  // namespace
 
 void folder_cloud_storage::put(std::string_view name, std::string bytes, put_callback done) {
@@ -69,7 +90,11 @@ void folder_cloud_storage::put(std::string_view name, std::string bytes, put_cal
     fs::create_directories(folder, ec);
     if (ec) return done(false, "cannot create the cloud folder " + folder_ + ": " + ec.message());
     const fs::path target = folder / std::string(name);
-    const fs::path part = folder / (std::string(name) + ".writing-" + unique_suffix());
+    // A link would send the save somewhere the player did not choose.
+    if (fs::is_symlink(fs::symlink_status(target, ec)))
+        return done(false, target.string() + " is a symbolic link; the cloud save is not written through it");
+    remove_stale_parts(folder, std::string(name));
+    const fs::path part = folder / (std::string(name) + part_mark + unique_suffix());
     if (std::string problem = write_whole(part, bytes); !problem.empty()) {
         fs::remove(part, ec);
         return done(false, problem);
@@ -88,6 +113,8 @@ void folder_cloud_storage::get(std::string_view name, get_callback done) {
     if (!cloud_file_name_ok(name)) return done(std::nullopt, "'" + std::string(name) + "' is not a cloud file name");
     const fs::path path = fs::path(folder_) / std::string(name);
     std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(path, ec)))
+        return done(std::nullopt, path.string() + " is a symbolic link; a cloud save is read from a plain file only");
     const fs::file_status st = fs::status(path, ec);
     if (!fs::exists(st)) return done(std::nullopt, "no cloud save in " + folder_);
     if (!fs::is_regular_file(st)) return done(std::nullopt, path.string() + " is not a file");

@@ -1,12 +1,16 @@
 // The cloud save's snapshot: taking it from the game, its byte form, its checks and its restore.
 #include "texts/cloud_snapshot.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
 #include <type_traits>
 
 #include <zlib.h>
 
 #include "core/game_manager_script.h"
 #include "core/saved_keys.h"
+#include "platform/decimal_number.h"
 #include "platform/number_text.h"
 #include "platform/preference_store.h"
 #include "texts/text_script.h"
@@ -216,7 +220,15 @@ std::optional<std::string> snapshot_problem(const SaveData& d) {
                 problem = field + " holds a value the saved game does not take";
         }
     });
-    return problem;
+    if (problem) return problem;
+    // A snapshot is a moment of a game: its language is one the game has (or none chosen yet),
+    // and its gold was never below nothing.
+    static constexpr std::array<std::string_view, 7> languages{"", "KOREA", "ENGLISH", "JAPAN", "CHINA", "TAIWAN", "RUSIA"};
+    if (std::find(languages.begin(), languages.end(), d.language_string) == languages.end())
+        return "language_string is not one of the game's languages";
+    if (const auto gold = decimal_number::parse(d.gold_total_save_string); !gold || *gold < decimal_number(0))
+        return std::string("gold_total_save_string is below 0");
+    return std::nullopt;
 }
 
 void write_snapshot(preference_store& store, const SaveData& d) {

@@ -16,6 +16,8 @@ namespace grim {
 namespace {
 
 constexpr float data_save_step_seconds = 0.2f;
+// How long the saving pop-up waits for the cloud's answer after its animation.
+constexpr float cloud_answer_wait_seconds = 10;
 constexpr std::array<const char*, 6> data_save_texts = {
     "Data Save", "Data Save .", "Data Save . .", "Data Save . . .", "Data Save . . . .", "Data Save . . . . .",
 };
@@ -31,6 +33,7 @@ void option_cloud_objects::bind_fields(field_binder& b) {
     b.component_ref(GRIM_FIELD(cloud_save_text));
     b.object(GRIM_FIELD(cloud_end_obj));
     b.object(GRIM_FIELD(cloud_end_btn_obj));
+    b.object(GRIM_FIELD(cloud_save_ok_obj));
     b.component_ref("cloudsave_script", cloudsave);
 }
 
@@ -65,14 +68,33 @@ void option_script::cloud_pop_close() {
 }
 
 // The snapshot goes to the cloud once, here; the animation's own snapshots stay in the game.
+// The lock is stored before the snapshot leaves, so a kill at any moment cannot leave a kept
+// snapshot without its lock; a save the cloud did not keep takes back a lock it set.
 void option_script::cloud_save_btn_click() {
     option_cloud_objects* c = cloud();
     if (c == nullptr) return;
+    cloud_upload_state = cloud_upload::waiting;
     start_routine(cloud_save_start(), "cloud_save_start");
     c->cloudsave->cloud_save();
+    cloud_locked_before_save = game_manager_script::cloud_lock_chk == 1;
+    game_manager_script::cloud_lock_chk = 1;
+    eng().store().set_int("CLOUD_LOCK_CHK", 1);
+    eng().store().flush();
     c->cloudsave->cloud_upload([this](bool ok) {
-        if (ok) cloud_lock_start();
+        if (ok) {
+            cloud_upload_state = cloud_upload::kept;
+            return cloud_lock_start();   // a late answer still locks: the snapshot is there
+        }
+        if (cloud_upload_state == cloud_upload::waiting) cloud_save_not_kept();
     });
+}
+
+void option_script::cloud_save_not_kept() {
+    cloud_upload_state = cloud_upload::failed;
+    if (cloud_locked_before_save) return;
+    game_manager_script::cloud_lock_chk = 0;
+    eng().store().set_int("CLOUD_LOCK_CHK", 0);
+    load_lock_set();
 }
 
 routine option_script::cloud_save_start() {
@@ -82,13 +104,21 @@ routine option_script::cloud_save_start() {
     c.cloud_save_pop_obj->set_active(false);
     c.cloud_save_ing_pop_obj->set_active(true);
     c.cloud_end_obj->set_active(false);
+    c.cloud_save_ok_obj->set_active(false);
     c.cloud_end_btn_obj->set_active(false);
     for (const char* step : data_save_texts) {
         c.cloud_save_text->text = step;
         co_await wait_seconds(data_save_step_seconds);
     }
+    // The last step stays up until the cloud has answered; no answer is a failure.
+    for (float waited = 0; cloud_upload_state == cloud_upload::waiting && waited < cloud_answer_wait_seconds;
+         waited += data_save_step_seconds)
+        co_await wait_seconds(data_save_step_seconds);
+    if (cloud_upload_state == cloud_upload::waiting) cloud_save_not_kept();
+    const bool kept = cloud_upload_state == cloud_upload::kept;
     c.cloud_save_text->text.clear();
-    c.cloud_end_obj->set_active(true);
+    c.cloud_save_ok_obj->set_active(kept);
+    c.cloud_end_obj->set_active(!kept);
     c.cloud_end_btn_obj->set_active(true);
     c.cloudsave->cloud_save();
     if (auto* gm = game_manager_script::game_manager_script_singleton) gm->monster_atk_start_set_singlton();

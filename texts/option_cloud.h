@@ -16,7 +16,8 @@ struct option_cloud_objects : component {
     game_object* cloud_load_pop_obj = nullptr;
     game_object* cloud_save_ing_pop_obj = nullptr;   // the saving pop-up
     ui_text* cloud_save_text = nullptr;              // its "Data Save" text
-    game_object* cloud_end_obj = nullptr;            // its end text
+    game_object* cloud_end_obj = nullptr;            // its end text when the save was not kept
+    game_object* cloud_save_ok_obj = nullptr;        // its end text when it was
     game_object* cloud_end_btn_obj = nullptr;        // its end button
     cloudsave_script* cloudsave = nullptr;
 

@@ -76,6 +76,10 @@ public:
     int time_s = 0;
     std::string time_m_string;
     std::string time_s_string;
+    // The cloud's answer to the last save: the saving pop-up's end text waits for it.
+    enum class cloud_upload { none, waiting, kept, failed };
+    cloud_upload cloud_upload_state = cloud_upload::none;
+    bool cloud_locked_before_save = false;   // a lock that held already stays when a save fails
 
     void cloud_save_pop_open();
     void cloud_load_pop_open();
@@ -92,6 +96,7 @@ private:
     option_cloud_objects* cloud();   // found in the scene at first use; none in a scene without them
     option_cloud_objects* cloud_ = nullptr;
     routine cloud_save_start();
+    void cloud_save_not_kept();
     routine load_lock_time_corou();
     routine share_corou();
     routine share_note_corou();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -17,6 +18,31 @@ using testing::printed;
 using testing::run_command;
 using testing::run_game;
 using testing::temp_folder;
+
+TEST(cloud_e2e, the_end_text_says_saved_only_when_the_folder_kept_the_save) {
+    temp_folder work("cloud_end_text");
+    const auto cloud = work.path / "synced";
+    const auto kept = run_game(e2e_script("cloud_save_kept.txt"), work.path / "a", "--cloud '" + cloud.string() + "'",
+                               work.path);
+    ASSERT_EQ(kept.exit_code, 0) << kept.output;
+    EXPECT_NE(kept.output.find("cloud_save_ok_text = true\ncloud_save_text_3 = false\n"
+                               "cloud_save_ok_text = Saved to the cloud!\nCLOUD_LOCK_CHK = 1\n"),
+              std::string::npos)
+        << kept.output;
+
+    std::filesystem::remove(cloud / "grimholt.cloudsave");
+    std::ofstream(work.path / "elsewhere") << "not a save";
+    std::filesystem::create_symlink(work.path / "elsewhere", cloud / "grimholt.cloudsave");
+    const auto refused = run_game(e2e_script("cloud_save_kept.txt"), work.path / "b", "--cloud '" + cloud.string() + "'",
+                                  work.path);
+    ASSERT_EQ(refused.exit_code, 0) << refused.output;
+    EXPECT_NE(refused.output.find("cloud_save_ok_text = false\ncloud_save_text_3 = true\n"), std::string::npos)
+        << refused.output;
+    EXPECT_EQ(printed(refused.output, "CLOUD_LOCK_CHK"), "0");
+    EXPECT_NE(refused.output.find("is a symbolic link"), std::string::npos);
+    std::ifstream in(work.path / "elsewhere");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a save");
+}
 
 TEST(cloud_e2e, a_game_saved_to_the_cloud_wiped_and_loaded_back_is_the_game_it_was) {
     temp_folder work("cloud");

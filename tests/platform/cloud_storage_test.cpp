@@ -2,8 +2,10 @@
 // half a file, and a name or a file that does not belong there is refused.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -76,6 +78,40 @@ TEST(cloud_folder, names_and_files_that_do_not_belong_are_refused) {
     std::ofstream(dir.path / "big", std::ios::binary) << std::string(cloud_file_limit + 1, 'x');
     EXPECT_FALSE(get(s, "big").bytes);
     EXPECT_NE(get(s, "big").problem.find("more than a cloud save can"), std::string::npos);
+}
+
+// What a write cut off an hour ago left is cleared by the next save; a younger part may be another
+// machine's write in progress on a synced folder, and another name's parts are not ours.
+TEST(cloud_folder, a_save_removes_the_stale_parts_of_cut_off_writes) {
+    temp_dir dir;
+    fs::create_directories(dir.path);
+    folder_cloud_storage s(dir.path.string());
+    const auto two_hours_ago = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    for (const char* part : {"save.writing-old", "save.writing-young", "other.writing-old"})
+        std::ofstream(dir.path / part) << "half";
+    fs::last_write_time(dir.path / "save.writing-old", two_hours_ago);
+    fs::last_write_time(dir.path / "other.writing-old", two_hours_ago);
+    ASSERT_EQ(put(s, "save", "whole"), "");
+    EXPECT_FALSE(fs::exists(dir.path / "save.writing-old"));
+    EXPECT_TRUE(fs::exists(dir.path / "save.writing-young"));
+    EXPECT_TRUE(fs::exists(dir.path / "other.writing-old"));
+    EXPECT_EQ(get(s, "save").bytes, "whole");
+}
+
+// A link in the cloud folder would read or write a file the player did not choose.
+TEST(cloud_folder, a_symbolic_link_is_neither_read_nor_written_through) {
+    temp_dir dir;
+    fs::create_directories(dir.path / "cloud");
+    std::ofstream(dir.path / "elsewhere") << "not a save";
+    fs::create_symlink(dir.path / "elsewhere", dir.path / "cloud" / "save");
+    folder_cloud_storage s((dir.path / "cloud").string());
+    const got read = get(s, "save");
+    EXPECT_FALSE(read.bytes);
+    EXPECT_NE(read.problem.find("is a symbolic link"), std::string::npos) << read.problem;
+    EXPECT_NE(put(s, "save", "new").find("is a symbolic link"), std::string::npos);
+    std::ifstream in(dir.path / "elsewhere");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a save");
+    EXPECT_TRUE(fs::is_symlink(dir.path / "cloud" / "save"));
 }
 
 TEST(cloud_folder, a_folder_that_cannot_be_made_is_a_failed_save) {

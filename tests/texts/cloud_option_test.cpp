@@ -109,7 +109,9 @@ TEST(cloud_save, a_full_save_takes_four_snapshots_and_sends_one_with_the_data_sa
                                                               {48, "Data Save . . . ."},
                                                               {60, "Data Save . . . . ."},
                                                               {72, ""}}));
-    EXPECT_TRUE(g.shown("cloud_save_text_3"));
+    EXPECT_TRUE(g.shown("cloud_save_ok_text"));
+    EXPECT_EQ(g.text("cloud_save_ok_text"), "Saved to the cloud!");
+    EXPECT_FALSE(g.shown("cloud_save_text_3")) << "the failure sentence is for a save not kept";
     EXPECT_TRUE(g.shown("cloud_end_btn"));
     EXPECT_EQ(g.bridge().snapshots_taken, 3);
     EXPECT_TRUE(gm::monster_attack_act_bool);
@@ -127,6 +129,39 @@ TEST(cloud_save, a_full_save_takes_four_snapshots_and_sends_one_with_the_data_sa
     EXPECT_EQ(g.store().get_int("CLOUD_LOCK_CHK"), 1);
     EXPECT_TRUE(g.shown("load_lock_obj"));
     EXPECT_EQ(g.text("load_lock_time_text"), "29:58");
+}
+
+// A cloud that refuses the save, or never answers: the end text asks the player to check, and
+// the lock set before the upload is taken back (one that held already stays).
+TEST(cloud_save, a_save_not_kept_ends_with_the_failure_sentence_and_no_new_lock) {
+    struct refusing_cloud final : cloud_storage {
+        void put(std::string_view, std::string, put_callback done) override { done(false, "the disk is full"); }
+        void get(std::string_view, get_callback done) override { done(std::nullopt, "nothing"); }
+    };
+    struct row {
+        const char* what;
+        bool silent, locked_before;
+    };
+    for (const row& r : {row{"refused", false, false}, row{"silent", true, false}, row{"refused while locked", false, true}}) {
+        cloud_game g;
+        refusing_cloud refusing;
+        g.store().set_int("CLOUD_LOCK_CHK", r.locked_before ? 1 : 0);
+        g.start();
+        if (!r.silent) g.eng().set_cloud_storage(&refusing);
+        g.cloud.hold_replies = r.silent;
+        g.open_options();
+        g.options().cloud_save_pop_open();
+        g.options().cloud_save_btn_click();
+        if (r.silent) {
+            EXPECT_EQ(g.store().get_int("CLOUD_LOCK_CHK"), 1) << "locked before the snapshot leaves";
+        }
+        g.host->seconds(r.silent ? 12 : 1.5);
+        EXPECT_TRUE(g.shown("cloud_save_text_3")) << r.what;
+        EXPECT_FALSE(g.shown("cloud_save_ok_text")) << r.what;
+        EXPECT_TRUE(g.shown("cloud_end_btn")) << r.what;
+        EXPECT_EQ(g.store().get_int("CLOUD_LOCK_CHK"), r.locked_before ? 1 : 0) << r.what;
+        EXPECT_EQ(gm::cloud_lock_chk, r.locked_before ? 1 : 0) << r.what;
+    }
 }
 
 // The snapshot lands whole; the game that was running keeps going for two seconds but can write
