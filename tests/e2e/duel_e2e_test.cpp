@@ -140,9 +140,10 @@ void expect_near(double a, double b, const std::string& what) {
 // From the room's first message (the match) to the race's start.
 constexpr auto intro = 6s;
 
-// A side that got no result: no race result, no award, the battle point spent at the race's start.
+// A side that got no result: no race result and no award. The battle point spent at the race's
+// start is back: without ads the duel screen refills the points as it shows them again.
 void expect_no_award(const side_result& s) {
-    EXPECT_EQ(s.battle_points, 4) << s.name << ": the point stays spent";
+    EXPECT_EQ(s.battle_points, 5) << s.name << ": refilled by the duel screen";
     EXPECT_EQ(s.wins, wins_before) << s.name;
     EXPECT_EQ(s.gems, gems_before) << s.name;
     EXPECT_EQ(s.scrolls, scrolls_before) << s.name;

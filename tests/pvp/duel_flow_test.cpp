@@ -20,8 +20,9 @@ using testing::duel_world;
 
 int stored(duel_world& w, const char* key) { return w.g.store().get_int(key); }
 
+// With ads, so that the spent point waits for its period (without them the screen refills it).
 TEST(duel_flow, a_race_counts_down_from_30_and_pays_its_result_at_31_5_seconds) {
-    duel_world w;
+    duel_world w(5, true, 1, true);
     w.press_start();
     EXPECT_EQ(w.pvp->phase, duel_phase::matching);
     EXPECT_TRUE(w.active("pvp_wait_full_bg"));
@@ -153,7 +154,7 @@ TEST(duel_flow, losing_the_own_link_mid_race_ends_the_duel_without_a_result_and_
 }
 
 TEST(duel_flow, leaving_mid_race_gives_nothing_stops_the_countdown_and_leaves_the_room) {
-    duel_world w;
+    duel_world w(5, true, 1, true);   // with ads: the spent point is not refilled at once
     w.hub().menu_click("main");
     w.hub().speed_2_click();   // 1.5 before the duel screen
     w.hub().menu_click("pvp");
