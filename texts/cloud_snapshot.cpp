@@ -221,13 +221,11 @@ std::optional<std::string> snapshot_problem(const SaveData& d) {
         }
     });
     if (problem) return problem;
-    // A snapshot is a moment of a game: its language is one the game has (or none chosen yet),
-    // and its gold was never below nothing.
+    // A snapshot is a moment of a game: its language is one the game has (or none chosen yet).
+    // (A gold below nothing is refused above, as the saved game's own check of the gold refuses it.)
     static constexpr std::array<std::string_view, 7> languages{"", "KOREA", "ENGLISH", "JAPAN", "CHINA", "TAIWAN", "RUSIA"};
     if (std::find(languages.begin(), languages.end(), d.language_string) == languages.end())
         return "language_string is not one of the game's languages";
-    if (const auto gold = decimal_number::parse(d.gold_total_save_string); !gold || *gold < decimal_number(0))
-        return std::string("gold_total_save_string is below 0");
     return std::nullopt;
 }
 

@@ -259,7 +259,7 @@ std::vector<refused_case> refused_cases() {
         {"a language that is not UTF-8", forged("t 5 KOREA", "t 5 KOR\xff\xfe"), "language_string holds a value"},
         {"a language the game lacks", forged("t 5 KOREA", "t 6 FRENCH"), "language_string is not one of the game's languages"},
         {"a language in small letters", forged("t 5 KOREA", "t 5 korea"), "language_string is not one of the game's languages"},
-        {"gold below 0", forged("t 14 123456789012.5", "t 15 -123456789012.5"), "gold_total_save_string is below 0"},
+        {"gold below 0", forged("t 14 123456789012.5", "t 15 -123456789012.5"), "gold_total_save_string holds a value"},
         {"a day text of a megabyte", forged("t 11 2026.12.27.", "t 100000 " + std::string(100000, 'x')), "daily_string_save holds a value"},
     };
 }
