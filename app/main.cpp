@@ -1,6 +1,6 @@
 // grimholt: the game in a window, or its scenes on the headless backend.
 //
-//   grimholt [--data DIR]                                    the game
+//   grimholt [--data DIR] [--verbose]                        the game (its log in DIR/grimholt.log)
 //   grimholt --headless [--data DIR] [--seed N] [SCRIPT]      the headless driver (script or standard input)
 //   --assets DIR and --scene NAME choose other scene files and the first scene (tests use them);
 //   --help lists every option and the driver's commands (app/options.cpp).
@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
                                             .web = &web,
                                             .time_server = o.time_server,
                                             .room = room,
-                                            .cloud = &cloud});
+                                            .cloud = &cloud,
+                                            .verbose = o.verbose});
 #else
         std::cerr << "This build has no window; run the headless driver: " << program << " --headless [SCRIPT]\n";
         return 1;

@@ -58,6 +58,8 @@ std::variant<game_options, std::string> parse_options(std::span<const std::strin
             seed_given = true;
         } else if (a == "--realtime") {
             o.real_time = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--cloud") {
             if (!take_value(args, i, o.cloud_dir)) return std::string("--cloud needs a folder");
         } else if (a == "--duel-server") {
@@ -82,12 +84,14 @@ std::variant<game_options, std::string> parse_options(std::span<const std::strin
     if (!o.headless && ads_given) return std::string("--ads is for the headless driver: add --headless");
     if (!o.headless && store_given) return std::string("--store is for the headless driver: add --headless");
     if (!o.headless && o.real_time) return std::string("--realtime is for the headless driver: add --headless");
+    if (o.headless && o.verbose)
+        return std::string("--verbose is for the window game: the headless driver shows every log line already");
     return o;
 }
 
 std::string help_text(std::string_view program) {
     const std::string p(program);
-    return "usage: " + p + " [--data DIR] [--cloud DIR] [--time-server URL]                     the game in a window\n"
+    return "usage: " + p + " [--data DIR] [--cloud DIR] [--time-server URL] [--verbose]           the game in a window\n"
            "       " + p + " --headless [--data DIR] [--cloud DIR] [--seed N] [--time-server URL] [--ads none|test]\n"
            "                  [--store none|test] [--duel-server ADDRESS] [--realtime] [SCRIPT]\n"
            "                                                                        the headless driver\n"
@@ -100,6 +104,8 @@ std::string help_text(std::string_view program) {
            "                  ~/.local/share/grimholt)\n"
            "  --cloud DIR     the cloud save's folder (by default $GRIMHOLT_CLOUD_DIR, or DIR/cloud of\n"
            "                  --data): a folder that syncs between machines carries a save to another\n"
+           "  --verbose       the window game shows every log line on the terminal, not only warnings\n"
+           "                  and errors (the whole log is always in grimholt.log of the --data folder)\n"
            "  --seed N        the headless driver's random seed, a whole number (by default 1)\n"
            "  --assets DIR    read the scenes from DIR/scenes\n"
            "  --scene NAME    start with the scene NAME (by default load)\n"

@@ -23,6 +23,7 @@ struct game_options {
     bool test_store = false;    // headless only: the store that completes every purchase (--store test)
     bool real_time = false;     // headless only: each frame takes its 1/60 s on the clock (--realtime)
     std::string cloud_dir;      // the cloud save's folder; empty: <data_dir>/cloud
+    bool verbose = false;       // the window game: every log line on the terminal, not only warnings
 };
 
 // Reads the arguments after the program name over `defaults`. A bad command line gives the text

@@ -86,13 +86,13 @@ routine game_manager_script::GetInternetTime() {
     while (!request->is_done()) co_await next_frame{};
     const web_reply& reply = request->reply();
     if (!reply.ok) {
-        e.log().line("daily bonus: the time server failed (" + reply.error + "); nothing granted");
+        e.log().warning("daily bonus: the time server failed (" + reply.error + "); nothing granted");
         co_return;
     }
     std::string why;
     const std::optional<time_server_time> now = read_time_server_reply(reply.text, why);
     if (!now) {
-        e.log().line("daily bonus: the time server's reply '" + web_log_text(reply.text) + "' is unreadable: " + why +
+        e.log().warning("daily bonus: the time server's reply '" + web_log_text(reply.text) + "' is unreadable: " + why +
                      "; nothing granted");
         co_return;
     }

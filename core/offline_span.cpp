@@ -25,7 +25,7 @@ constexpr int comback_minute_cap = 1440;   // one day's worth at most
 void game_manager_script::game_comeback_chk() {
     const std::optional<local_date_time> closed = parse_date_time(game_close_time);
     if (!closed) {
-        eng().log().line("stored SAVE_GAME_CLOSE_TIME '" + game_close_time + "' is unreadable; no time away is credited");
+        eng().log().warning("stored SAVE_GAME_CLOSE_TIME '" + game_close_time + "' is unreadable; no time away is credited");
         return;
     }
     if (game_close_time == comback_close_time_credited) return;

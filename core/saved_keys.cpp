@@ -240,7 +240,7 @@ std::string shown(std::string_view value) {
 }
 
 void report(engine& e, std::string_view key, const std::string& what, const std::string& became) {
-    e.log().line("stored " + std::string(key) + " " + what + "; using " + became);
+    e.log().warning("stored " + std::string(key) + " " + what + "; using " + became);
 }
 
 }  // namespace
@@ -331,7 +331,7 @@ std::int32_t stored_int(engine& e, std::string_view key) {
     const saved_key* row = saved_key_row(key);
     const preference_store& store = e.store();
     if (row == nullptr || row->what != kind::integer) {
-        e.log().line("stored " + std::string(key) + " has no row as a number in the saved game's keys; reading 0");
+        e.log().warning("stored " + std::string(key) + " has no row as a number in the saved game's keys; reading 0");
         return 0;
     }
     // A value replaced is stored as it was replaced, so that it is told once, not at every start.
@@ -356,7 +356,7 @@ std::string stored_text(engine& e, std::string_view key) {
     const saved_key* row = saved_key_row(key);
     const preference_store& store = e.store();
     if (row == nullptr || row->what != kind::text) {
-        e.log().line("stored " + std::string(key) + " has no row as a text in the saved game's keys; reading \"\"");
+        e.log().warning("stored " + std::string(key) + " has no row as a text in the saved game's keys; reading \"\"");
         return {};
     }
     // A value replaced is stored as it was replaced, so that it is told once, not at every start.

@@ -199,9 +199,9 @@ std::atomic<log_sink*> overflow_log{nullptr};
 
 void write_overflow_line(std::string_view line) {
     if (log_sink* sink = overflow_log.load(std::memory_order_acquire)) {
-        sink->write(line);
+        sink->warning(line);
     } else {
-        stderr_log_sink{}.write(line);
+        stderr_log_sink{}.warning(line);
     }
 }
 

@@ -34,7 +34,7 @@ bool component::is_active_and_enabled() const { return enabled_ && !destroyed_ &
 
 routine_handle component::start_routine(routine r, std::string_view name) {
     if (!object_->active_in_hierarchy() || destroyed_) {
-        eng().log().line("routine '" + std::string(name) + "' not started: object '" + object_->name() +
+        eng().log().warning("routine '" + std::string(name) + "' not started: object '" + object_->name() +
                          "' is inactive");
         return {};
     }
@@ -341,12 +341,12 @@ std::optional<std::string> engine::activate(std::string_view name) {
     auto text = scenes_ ? scenes_(name) : std::nullopt;
     if (!text) {
         std::string err = "scene '" + std::string(name) + "' not found";
-        log_.line(err);
+        log_.error(err);
         return err;
     }
     auto desc = parse_scene(name, *text, scenes_);
     if (!desc.ok()) {
-        for (const auto& e : desc.errors) log_.line(e);
+        for (const auto& e : desc.errors) log_.error(e);
         return desc.errors.front();
     }
     auto next = std::make_unique<scene>(*this, std::string(name));
@@ -365,7 +365,7 @@ std::optional<std::string> engine::activate(std::string_view name) {
         scene_ = std::move(next);
     });
     if (!errors.empty()) {
-        for (const auto& e : errors) log_.line(e);
+        for (const auto& e : errors) log_.error(e);
         return errors.front();   // the current scene stays
     }
     return std::nullopt;

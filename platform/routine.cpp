@@ -97,9 +97,9 @@ void routine::promise_type::unhandled_exception() noexcept {
         try {
             throw;
         } catch (const std::exception& ex) {
-            entry->scheduler->log().line("routine '" + std::string(entry->name.view()) + "' stopped by an error: " + ex.what());
+            entry->scheduler->log().error("routine '" + std::string(entry->name.view()) + "' stopped by an error: " + ex.what());
         } catch (...) {
-            entry->scheduler->log().line("routine '" + std::string(entry->name.view()) + "' stopped by an error");
+            entry->scheduler->log().error("routine '" + std::string(entry->name.view()) + "' stopped by an error");
         }
         entry->stop_requested = true;
     }

@@ -128,7 +128,7 @@ struct sqlite_preference_store::impl {
     void line(std::string text) {
         for (char& c : text)
             if (c == '\n' || c == '\r') c = ' ';
-        log.write("preference store: " + text);
+        log.warning("preference store: " + text);
     }
 
     void report(const char* what, int rc) {

@@ -88,9 +88,9 @@ void pvp_script::on_destroy() { eng().room().forget(*this); }
 
 void pvp_script::read_problem(const std::string& problem) {
     if (problems_logged_ < problems_logged_limit)
-        eng().log().line("duel message not read: " + problem);
+        eng().log().warning("duel message not read: " + problem);
     else if (problems_logged_ == problems_logged_limit)
-        eng().log().line("duel message not read: more unreadable messages follow; no more are logged");
+        eng().log().warning("duel message not read: more unreadable messages follow; no more are logged");
     ++problems_logged_;
 }
 

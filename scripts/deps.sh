@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libsqlite3-dev libgmp-dev libcurl4-openssl-dev nlohmann-json3-dev zlib1g-dev
-          libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-noto-cjk fonts-noto-core ca-certificates xvfb xdotool
+          libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libasound2-dev fonts-noto-cjk fonts-noto-core ca-certificates xvfb xdotool
           nats-server libnats-dev libsodium-dev libstb-dev heroes-sound-effects colobot-common-sounds)
 
 missing=()

@@ -37,13 +37,13 @@ ui_text* text_script::row_text(std::string_view target) const {
 void text_script::awake() {
     text_script_singlton = this;
     const text_tables& tables = game_text_tables();
-    for (const std::string& e : tables.errors) eng().log().line("text tables: " + e);
+    for (const std::string& e : tables.errors) eng().log().warning("text tables: " + e);
     row_texts_.assign(tables.interface.size(), nullptr);
     for (std::size_t i = 0; i < tables.interface.size(); ++i) {
         const interface_row& row = tables.interface[i];
         if (row.kind != text_target_kind::scene) {
             if (string_target(row.target) == nullptr)
-                eng().log().line("text tables: row " + std::to_string(row.number) + " names '" + row.target +
+                eng().log().warning("text tables: row " + std::to_string(row.number) + " names '" + row.target +
                                  "', which is no text of the text script; the row is skipped");
             continue;
         }
@@ -55,7 +55,7 @@ void text_script::awake() {
         }
         row_texts_[i] = o->get_component<ui_text>();
         if (row_texts_[i] == nullptr)
-            eng().log().line("text tables: object '" + row.target + "' has no text for row " + std::to_string(row.number));
+            eng().log().warning("text tables: object '" + row.target + "' has no text for row " + std::to_string(row.number));
     }
     win_info_text = text_named("win_info_text");
     shop_pop_text_name = text_named("shop_pop_text_name");

@@ -9,7 +9,7 @@ namespace grim::bench {
 
 struct counted_log final : log_sink {
     long lines = 0;
-    void write(std::string_view) override { ++lines; }
+    void put(log_level, std::string_view) override { ++lines; }
 };
 
 }  // namespace grim::bench

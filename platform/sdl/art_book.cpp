@@ -171,18 +171,18 @@ std::shared_ptr<const art_book> art_book::load(const std::string& asset_dir, con
     look_table looks;
     std::ifstream in(table_file);
     if (!in) {
-        log.write("look table '" + table_file + "' cannot be read: every sprite is a generated shape");
+        log.warning("look table '" + table_file + "' cannot be read: every sprite is a generated shape");
     } else {
         std::stringstream text;
         text << in.rdbuf();
         std::vector<std::string> errors;
         looks = look_table::parse(text.str(), errors);
-        for (const auto& e : errors) log.write("look table '" + table_file + "': " + e);
+        for (const auto& e : errors) log.warning("look table '" + table_file + "': " + e);
     }
     std::string error;
     std::optional<icon_set> icons = icon_set::read(icon_set_file, error);
     if (!icons)
-        log.write("icon set not found (" + error + "): sprites are drawn as generated shapes; scripts/deps.sh installs it");
+        log.warning("icon set not found (" + error + "): sprites are drawn as generated shapes; scripts/deps.sh installs it");
     return std::make_shared<art_book>(std::move(looks), std::move(icons));
 }
 

@@ -6,16 +6,33 @@
 
 #include "platform/sdl/sound_files.h"
 #include "platform/sdl/sound_synth.h"
+#ifdef GRIM_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
 namespace grim::sdl {
 
 namespace {
 constexpr std::size_t max_voices = 24;
+
+#ifdef GRIM_HAVE_ALSA
+// ALSA writes each failed step of its device probe straight to standard error (eight lines on a
+// machine without sound); what matters of it reaches the game as SDL's error.
+void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+void no_device(log_sink& log, const char* why) {
+    log.warning("no sound device");
+    log.write(std::string("the sound device does not open: ") + why);
 }
+}  // namespace
 
 desktop_audio::desktop_audio(log_sink& log, bool start, std::string sound_table) : log_(log) {
+#ifdef GRIM_HAVE_ALSA
+    snd_lib_error_set_handler(&quiet_alsa);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log_.write(std::string("no sound: ") + SDL_GetError());
+        no_device(log_, SDL_GetError());
         return;
     }
     subsystem_ = true;
@@ -28,7 +45,7 @@ desktop_audio::desktop_audio(log_sink& log, bool start, std::string sound_table)
     want.userdata = this;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) {
-        log_.write(std::string("no sound: ") + SDL_GetError());
+        no_device(log_, SDL_GetError());
         return;
     }
     rate_ = have.freq;
@@ -51,7 +68,7 @@ void desktop_audio::load_sound_files(std::string table_path) {
     struct line_keeper final : log_sink {   // the game's log is written on the game's thread only
         std::vector<std::string>& lines;
         explicit line_keeper(std::vector<std::string>& l) : lines(l) {}
-        void write(std::string_view line) override { lines.emplace_back(line); }
+        void put(log_level, std::string_view line) override { lines.emplace_back(line); }
     } keep{loader_lines_};
     const std::optional<sound_table> table = read_sound_table(table_path, keep);
     if (!table) return;

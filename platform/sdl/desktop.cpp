@@ -47,13 +47,10 @@ std::string display_missing() {
 }
 
 std::unique_ptr<preference_store> open_store(const std::string& data_dir, log_sink& log) {
-    std::error_code ec;
-    std::filesystem::create_directories(data_dir, ec);
-    if (ec) log.write("cannot make the data folder '" + data_dir + "': " + ec.message());
 #ifdef GRIM_HAVE_SQLITE_STORE
     return std::make_unique<sqlite_preference_store>(data_dir + "/grimholt.db", log);
 #else
-    log.write("this build keeps the saved game in memory only");
+    log.warning("this build keeps the saved game in memory only");
     return std::make_unique<memory_preference_store>();
 #endif
 }
@@ -71,7 +68,7 @@ struct window_parts {
 class desktop_game {
 public:
     desktop_game(component_registry& registry, const desktop_options& o, window_parts& w)
-        : win_(w), audio_(log_, true, o.asset_dir + "/audio/sounds.json"), frame_(w.renderer, log_, sdl::art_book::load(o.asset_dir, sdl::art_book::default_icon_set_file(), log_)) {
+        : win_(w), log_(log_file(o.data_dir), o.verbose, terminal_), audio_(log_, true, o.asset_dir + "/audio/sounds.json"), frame_(w.renderer, log_, sdl::art_book::load(o.asset_dir, sdl::art_book::default_icon_set_file(), log_)) {
         store_ = open_store(o.data_dir, log_);
         engine_services s;
         s.log = &log_;
@@ -184,18 +181,27 @@ private:
     void open_new_urls() {
         const auto& urls = engine_->opened_urls();
         for (; urls_opened_ < urls.size(); ++urls_opened_)
-            if (SDL_OpenURL(urls[urls_opened_].c_str()) != 0) log_.write(std::string("cannot open the address: ") + SDL_GetError());
+            if (SDL_OpenURL(urls[urls_opened_].c_str()) != 0) log_.warning(std::string("cannot open the address: ") + SDL_GetError());
     }
 
     void copy_new_clipboard() {
         if (engine_->clipboard_changes() == clipboard_changes_) return;
         clipboard_changes_ = engine_->clipboard_changes();
         if (SDL_SetClipboardText(engine_->clipboard().c_str()) != 0)
-            log_.write(std::string("cannot set the clipboard: ") + SDL_GetError());
+            log_.warning(std::string("cannot set the clipboard: ") + SDL_GetError());
+    }
+
+    // The data folder is made first, so that the log file can be opened in it.
+    static std::string log_file(const std::string& data_dir) {
+        std::error_code ec;
+        std::filesystem::create_directories(data_dir, ec);
+        if (ec) std::cerr << "error: cannot make the data folder '" << data_dir << "': " << ec.message() << "\n";
+        return data_dir + "/grimholt.log";
     }
 
     window_parts& win_;
-    stderr_log_sink log_;
+    stderr_log_sink terminal_;
+    desktop_log_sink log_;
     std::unique_ptr<preference_store> store_;
     sdl::desktop_audio audio_;
     sdl::frame_renderer frame_;

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop game: a window of 540 x 960 (any size shows the 9:16 view with black bars), the
 // mouse as touch, Escape or Backspace as the back key, sound, and the saved game in
-// <data_dir>/grimholt.db. Closing the window quits the game.
+// <data_dir>/grimholt.db. Closing the window quits the game. The log goes whole to
+// <data_dir>/grimholt.log; the terminal shows its warnings and errors, or every line with `verbose`.
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ struct desktop_options {
     std::string time_server;            // the time server's address; empty: no daily bonus
     room_service* room = nullptr;       // the duel room; none: every search fails at once
     cloud_storage* cloud = nullptr;     // the cloud save's storage; none: kept in memory
+    bool verbose = false;               // every log line on the terminal too, as it is written
 };
 
 // Runs the game until it quits. Returns 1 when there is no display to open a window on, or the

@@ -116,23 +116,23 @@ text_cache::text_cache(SDL_Renderer* renderer, log_sink& log, std::string font_f
     : renderer_(renderer), log_(log), max_entries_(std::max<std::size_t>(16, max_entries)) {
     font_data_ = read_font_file(font_file);
     if (font_data_.empty()) {
-        log_.write("font file '" + font_file + "' cannot be read: texts are drawn as boxes");
+        log_.warning("font file '" + font_file + "' cannot be read: texts are drawn as boxes");
         return;
     }
     if (TTF_Init() != 0) {
-        log_.write(std::string("the font library does not start (") + TTF_GetError() + "): texts are drawn as boxes");
+        log_.warning(std::string("the font library does not start (") + TTF_GetError() + "): texts are drawn as boxes");
         font_data_.clear();
         return;
     }
     ttf_ready_ = true;
     if (font(font_face::korean, measure_px) == nullptr) {
-        log_.write("font file '" + font_file + "' has no usable face: texts are drawn as boxes");
+        log_.warning("font file '" + font_file + "' has no usable face: texts are drawn as boxes");
         font_data_.clear();
         return;
     }
     sans_data_ = read_font_file(sans_file);
     if (!sans_data_.empty() && font(font_face::sans, measure_px) == nullptr) sans_data_.clear();
-    if (sans_data_.empty()) log_.write("font file '" + sans_file + "' cannot be read: Russian is drawn with the CJK faces");
+    if (sans_data_.empty()) log_.warning("font file '" + sans_file + "' cannot be read: Russian is drawn with the CJK faces");
 }
 
 text_cache::~text_cache() {

@@ -42,6 +42,10 @@ TEST(options, each_option_sets_its_field_over_the_defaults) {
     ASSERT_TRUE(std::holds_alternative<game_options>(paced));
     EXPECT_TRUE(std::get<game_options>(paced).real_time);
 
+    auto verbose = parse({"--verbose"});
+    ASSERT_TRUE(std::holds_alternative<game_options>(verbose));
+    EXPECT_TRUE(std::get<game_options>(verbose).verbose);
+
     auto synced = parse({"--cloud", "/mnt/synced/grimholt"});
     ASSERT_TRUE(std::holds_alternative<game_options>(synced));
     EXPECT_EQ(std::get<game_options>(synced).cloud_dir, "/mnt/synced/grimholt");
@@ -79,6 +83,7 @@ TEST(options, a_bad_command_line_says_what_is_wrong) {
         {{"--realtime"}, "--realtime is for the headless driver: add --headless"},
         {{"--store", "test"}, "--store is for the headless driver: add --headless"},
         {{"--headless", "--store", "all"}, "--store needs none or test, not 'all'"},
+        {{"--headless", "--verbose"}, "--verbose is for the window game: the headless driver shows every log line already"},
         {{"--headless", "a.txt", "b.txt"}, "one script at most: 'a.txt' and 'b.txt' were given"},
         {{"--time-server"}, "--time-server needs an address"},
         {{"--time-server", "http://192.0.2.1"},
@@ -112,7 +117,7 @@ TEST(options, the_help_names_the_program_every_option_and_every_driver_command) 
                              "resume", "focus-lost", "focus-gained", "quit", "text NAME", "active NAME", "key KEY",
                              "set-key KEY VALUE", "expect-text NAME VALUE", "expect-key KEY VALUE", "screenshot FILE",
                              "--time-server URL", "web-wait", "--realtime", "--duel-server ADDRESS", "--cloud DIR",
-                             "GRIMHOLT_CLOUD_DIR", "--store none|test"})
+                             "GRIMHOLT_CLOUD_DIR", "--store none|test", "--verbose"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 

@@ -254,6 +254,10 @@ TEST(window_e2e, clicks_on_the_gate_and_place_summon_and_place_a_monster) {
     if (!code) kill(game, SIGKILL);
     ASSERT_TRUE(code) << "the game did not close";
     EXPECT_EQ(*code, 0) << read_text(game_log);
+    // A start, a summon and a placement say nothing on the terminal; the log file has every line.
+    EXPECT_EQ(read_text(game_log), "");
+    const std::string kept = read_text((folder / "save" / "grimholt.log").string());
+    EXPECT_NE(kept.find("monster_atk = "), std::string::npos) << kept;
 
     memory_log_sink log;
     sqlite_preference_store saved((folder / "save" / "grimholt.db").string(), log);
@@ -316,6 +320,30 @@ TEST(window_e2e, reset_asks_escape_closes_the_quit_question_and_a_bar_place_open
     EXPECT_EQ(saved.get_int("SKILL_1_LEVEL"), 5) << "Reset's Cancel wiped nothing" << read_text(game_log);
     EXPECT_EQ(saved.get_string("SKILL_SET_MAIN"), "00100") << read_text(game_log);
     EXPECT_EQ(m.host->store().get_string("SKILL_SET_MAIN"), "00100");
+    fs::remove_all(folder);
+}
+
+// On a machine whose sound library finds no device, its probe says nothing of its own: the
+// terminal has the one line that tells the player, and the game runs on silent.
+TEST(window_e2e, no_sound_device_is_one_line_on_the_terminal) {
+    const fs::path folder = fs::temp_directory_path() / ("grimholt-nosound-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    x_server x(folder);
+    if (x.display < 0) GTEST_SKIP() << "the real window is not tested: " << x.why_not;
+    const std::string game_log = (folder / "game.log").string();
+    const pid_t game = spawn({GRIM_GAME_BINARY, "--data", (folder / "save").string()},
+                             {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=alsa", "ALSA_CARD=grimholt-no-such-card"}, game_log);
+    ASSERT_GT(game, 0);
+    std::this_thread::sleep_for(4s);   // the loading scene, then "play"
+    kill(game, SIGTERM);
+    const auto code = wait_for(game, 10000ms);
+    if (!code) kill(game, SIGKILL);
+    ASSERT_TRUE(code) << "the game did not close";
+    EXPECT_EQ(*code, 0);
+    EXPECT_EQ(read_text(game_log), "warning: no sound device\n");
+    EXPECT_NE(read_text((folder / "save" / "grimholt.log").string()).find("ALSA"), std::string::npos)
+        << "the reason is kept in the log file";
     fs::remove_all(folder);
 }
 
