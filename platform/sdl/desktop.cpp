@@ -69,6 +69,8 @@ class desktop_game {
 public:
     desktop_game(component_registry& registry, const desktop_options& o, window_parts& w)
         : win_(w), log_(log_file(o.data_dir), o.verbose, terminal_), audio_(log_, true, o.asset_dir + "/audio/sounds.json"), frame_(w.renderer, log_, sdl::art_book::load(o.asset_dir, sdl::art_book::default_icon_set_file(), log_)) {
+        if (SDL_RendererInfo info{}; SDL_GetRendererInfo(w.renderer, &info) == 0 && info.name != nullptr)
+            log_.write(std::string("drawing with SDL's ") + info.name + " renderer");
         store_ = open_store(o.data_dir, log_);
         engine_services s;
         s.log = &log_;

@@ -62,6 +62,15 @@ bool is_software(SDL_Renderer* r) {
 
 }  // namespace
 
+SDL_FRect text_destination(vec2 centre, int width, int height, vec2 scale, float box_width, text_align align) {
+    const float sx = std::fabs(scale.x), sy = std::fabs(scale.y);
+    const float w = std::round(static_cast<float>(width) * sx), h = std::round(static_cast<float>(height) * sy);
+    float x = centre.x - w * 0.5f;
+    if (align == text_align::left) x = centre.x - box_width * sx * 0.5f;
+    else if (align == text_align::right) x = centre.x + box_width * sx * 0.5f - w;
+    return {std::round(x), std::round(centre.y - h * 0.5f), w, h};
+}
+
 frame_renderer::frame_renderer(SDL_Renderer* renderer, log_sink& log, std::shared_ptr<const art_book> art, std::string font_file)
     : renderer_(renderer), texts_(renderer, log, std::move(font_file)), art_(renderer, !is_software(renderer), std::move(art)) {}
 
@@ -334,13 +343,7 @@ void frame_renderer::draw_text(const placement& p, const draw_item& item) {
     r.outline = t.outline;
     const text_texture& tex = texts_.get(r);
     if (tex.texture == nullptr) return;
-    const float sx = std::fabs(item.scale.x), sy = std::fabs(item.scale.y);
-    const float box_w = r.box_width * sx;
-    const float w = static_cast<float>(tex.width) * sx, h = static_cast<float>(tex.height) * sy;
-    float x = p.centre.x - w * 0.5f;
-    if (t.align == text_align::left) x = p.centre.x - box_w * 0.5f;
-    else if (t.align == text_align::right) x = p.centre.x + box_w * 0.5f - w;
-    const SDL_FRect dst{x, p.centre.y - h * 0.5f, w, h};
+    const SDL_FRect dst = text_destination(p.centre, tex.width, tex.height, item.scale, r.box_width, t.align);
     if (!visible(dst)) return;
     note(item, dst, t.col.a, false, static_cast<float>(tex.px) * sy);
     SDL_SetTextureAlphaMod(tex.texture, channel(t.col.a));

@@ -20,6 +20,14 @@ class ui_image;
 
 namespace grim::sdl {
 
+// Where a text's texture of `width` x `height` pixels lands, for its object's centre (window
+// pixels), scale, box width (pixels, unscaled) and alignment: on whole pixels, so that each
+// pixel of the texture falls on one of the window's. A graphics card samples a texture placed
+// half a pixel off at the seams between its pixels, and picks the one or the other from
+// rounding: strokes of a pixel's width then fade to their anti-aliased edge, and whole letters
+// look half as bright.
+SDL_FRect text_destination(vec2 centre, int width, int height, vec2 scale, float box_width, text_align align);
+
 class frame_renderer {
 public:
     // `art`: the look table and icon set (art_book::load); without it every sprite is a generated shape.

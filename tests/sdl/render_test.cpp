@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -299,6 +300,31 @@ TEST_F(render_fixture, layout_checks_find_overlapping_and_small_texts_and_pictur
         EXPECT_THAT(faults_at(w, h), ElementsAre(HasSubstr("texts overlap: left '112085' / right '328'"),
                                                  HasSubstr("text too small: tiny 'tiny' at 10 px"),
                                                  HasSubstr("sticks out from under screen: world_thing")));
+    }
+}
+
+// A text lands on whole pixels wherever its object's centre falls, and at its scale of 1 keeps
+// its texture's size, so a graphics card's sampling never falls on the seams between pixels.
+TEST(text_destination, is_on_whole_pixels_and_keeps_the_texture_size) {
+    struct placing {
+        const char* name;
+        vec2 centre;
+        int width, height;
+        vec2 scale;
+        text_align align;
+    };
+    for (const placing& c : {placing{"odd width at a whole centre", {270, 480}, 311, 25, {1, 1}, text_align::center},
+                             placing{"centre between pixels", {270.5f, 480.25f}, 310, 24, {1, 1}, text_align::center},
+                             placing{"left aligned in a box of half pixels", {100.3f, 40.5f}, 57, 19, {1, 1}, text_align::left},
+                             placing{"right aligned, mirrored", {400.7f, 90}, 57, 19, {-1, 1}, text_align::right},
+                             placing{"a growing number", {200, 300}, 41, 23, {1.37f, 1.37f}, text_align::center}}) {
+        const SDL_FRect d = text_destination(c.centre, c.width, c.height, c.scale, 333, c.align);
+        for (float v : {d.x, d.y, d.w, d.h}) EXPECT_EQ(v, std::round(v)) << c.name;
+        if (std::fabs(c.scale.x) == 1) {
+            EXPECT_EQ(d.w, static_cast<float>(c.width)) << c.name;
+            EXPECT_EQ(d.h, static_cast<float>(c.height)) << c.name;
+        }
+        EXPECT_LE(std::fabs(d.y + d.h / 2 - c.centre.y), 1.0f) << c.name;
     }
 }
 
