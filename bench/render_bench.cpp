@@ -1,7 +1,8 @@
 // Drawing with the software renderer at 540 x 960: one frame of a busy battle screen (target:
-// under 8 ms) with the heap allocations it makes (target: none while nothing changes), the same
-// with one counter changing every frame, and the time from start to the first drawn frame
-// (target: under 300 ms). The art is the game's own: the look table and the icon set, each
+// under 4 ms) with the heap allocations it makes (target: none while nothing changes), the same
+// with one counter changing every frame (target: no allocations either, as counters draw from the
+// glyph atlas), and the time from start to the first drawn frame (target: under 300 ms; the start
+// in a real window against a blank one is bench/window_start_bench). The art is the game's own: the look table and the icon set, each
 // picture rasterised once at the size it is shown.
 #include <benchmark/benchmark.h>
 

@@ -59,13 +59,16 @@ SDL_Texture* art_cache::texture_for(art& a, float width, float height, bool mirr
     if (a.nothing) return nullptr;
     const int w = std::clamp(static_cast<int>(std::ceil(std::fabs(width))), 1, max_side);
     const int h = std::clamp(static_cast<int>(std::ceil(std::fabs(height))), 1, max_side);
-    // A copy as large as asked, or a little larger.
+    // A copy as large as asked, or a little larger. The software renderer takes only a copy of
+    // the very size (within a pixel, which the drawing snaps to): a copy it has to scale costs it
+    // a scratch surface and two passes over the pixels, every frame.
     const copy* best = nullptr;
     for (std::size_t i = 0; i < a.copy_count; ++i) {
         const copy& c = a.copies[i];
-        if (c.mirrored != mirrored || c.width < w || c.height < h) continue;
-        if (static_cast<float>(c.width) > static_cast<float>(w) * reuse_span + 2 ||
-            static_cast<float>(c.height) > static_cast<float>(h) * reuse_span + 2)
+        if (c.mirrored != mirrored || c.width < w - (smooth_ ? 0 : 1) || c.height < h - (smooth_ ? 0 : 1)) continue;
+        const float span = smooth_ ? reuse_span : 1.0f;
+        if (static_cast<float>(c.width) > static_cast<float>(w) * span + (smooth_ ? 2.0f : 1.0f) ||
+            static_cast<float>(c.height) > static_cast<float>(h) * span + (smooth_ ? 2.0f : 1.0f))
             continue;
         if (best == nullptr || c.width < best->width) best = &c;
     }
@@ -81,8 +84,9 @@ SDL_Texture* art_cache::texture_for(art& a, float width, float height, bool mirr
         }
         if (best != nullptr) return best->texture;
     }
-    const int mw = std::min(max_side, static_cast<int>(std::ceil(static_cast<float>(w) * headroom)));
-    const int mh = std::min(max_side, static_cast<int>(std::ceil(static_cast<float>(h) * headroom)));
+    const float grow = smooth_ ? headroom : 1.0f;
+    const int mw = std::min(max_side, static_cast<int>(std::ceil(static_cast<float>(w) * grow)));
+    const int mh = std::min(max_side, static_cast<int>(std::ceil(static_cast<float>(h) * grow)));
     return make_copy(a, mw, mh, mirrored);
 }
 

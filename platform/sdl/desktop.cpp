@@ -2,6 +2,9 @@
 #include "platform/sdl/desktop.h"
 
 #include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -65,10 +68,32 @@ struct window_parts {
     }
 };
 
+std::int64_t steady_ns() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The launch: GRIM_LAUNCH_NS, a steady-clock stamp that a launcher timing the start sets (see
+// bench/window_start_bench.cpp), or else the moment the desktop game begins.
+std::int64_t launch_ns() {
+    const std::int64_t now = steady_ns();
+    const char* given = std::getenv("GRIM_LAUNCH_NS");
+    if (given == nullptr) return now;
+    std::int64_t v = 0;
+    const std::string_view text(given);
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    return ec == std::errc() && end == text.data() + text.size() && v > 0 && v <= now ? v : now;
+}
+
+std::string milliseconds_text(std::int64_t ns) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(ns) / 1e6);
+    return buf;
+}
+
 class desktop_game {
 public:
-    desktop_game(component_registry& registry, const desktop_options& o, window_parts& w)
-        : win_(w), log_(log_file(o.data_dir), o.verbose, terminal_), audio_(log_, true, o.asset_dir + "/audio/sounds.json"), frame_(w.renderer, log_, sdl::art_book::load(o.asset_dir, sdl::art_book::default_icon_set_file(), log_)) {
+    desktop_game(component_registry& registry, const desktop_options& o, window_parts& w, std::int64_t started_ns)
+        : started_ns_(started_ns), win_(w), log_(log_file(o.data_dir), o.verbose, terminal_), audio_(log_, true, o.asset_dir + "/audio/sounds.json"), frame_(w.renderer, log_, sdl::art_book::load(o.asset_dir, sdl::art_book::default_icon_set_file(), log_)) {
         if (SDL_RendererInfo info{}; SDL_GetRendererInfo(w.renderer, &info) == 0 && info.name != nullptr)
             log_.write(std::string("drawing with SDL's ") + info.name + " renderer");
         store_ = open_store(o.data_dir, log_);
@@ -116,6 +141,7 @@ public:
             }
             frame_.draw(*engine_, width_, height_);
             SDL_RenderPresent(win_.renderer);
+            if (frames_ == 1) log_.write("first frame drawn " + milliseconds_text(steady_ns() - started_ns_) + " ms after the launch");
 
             Uint64 now = SDL_GetPerformanceCounter();
             double spent = static_cast<double>(now - last) / ticks;
@@ -201,6 +227,7 @@ private:
         return data_dir + "/grimholt.log";
     }
 
+    std::int64_t started_ns_;
     window_parts& win_;
     stderr_log_sink terminal_;
     desktop_log_sink log_;
@@ -220,6 +247,7 @@ private:
 }  // namespace
 
 int run_desktop(component_registry& registry, const desktop_options& options) {
+    const std::int64_t started = launch_ns();
     if (const std::string why = display_missing(); !why.empty()) return no_display(options, why);
     SDL_SetMainReady();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return no_display(options, SDL_GetError());
@@ -249,7 +277,7 @@ int run_desktop(component_registry& registry, const desktop_options& options) {
             std::cerr << "grimholt: cannot draw into the window: " << SDL_GetError() << "\n";
             code = 1;
         } else {
-            desktop_game game(registry, options, w);
+            desktop_game game(registry, options, w, started);
             if (auto err = game.eng().load_scene_now(options.first_scene)) {
                 std::cerr << "grimholt: cannot start: " << *err << "\n";
                 code = 1;

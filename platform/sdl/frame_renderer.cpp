@@ -143,6 +143,16 @@ void frame_renderer::copy_art(SDL_Texture* tex, bool opaque, color col, const SD
         return;
     }
     SDL_FRect d = dst;
+    if (src == nullptr) {
+        // A copy within a pixel of its texture's size is drawn at that size on whole pixels: one
+        // to one, which the software renderer does without scaling.
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        if (std::fabs(d.w - static_cast<float>(tw)) <= 1 && std::fabs(d.h - static_cast<float>(th)) <= 1) {
+            d = {std::round(d.x + (d.w - static_cast<float>(tw)) * 0.5f), std::round(d.y + (d.h - static_cast<float>(th)) * 0.5f),
+                 static_cast<float>(tw), static_cast<float>(th)};
+        }
+    }
     SDL_Rect s{};
     if (clip_copy(tex, src, d, s, viewport_)) SDL_RenderCopyF(renderer_, tex, &s, &d);
 }
@@ -283,15 +293,35 @@ void frame_renderer::draw_radial(SDL_Texture* tex, const SDL_FRect& dst, const u
         return a < 0 ? a + 2 * pi : a;
     };
     auto fill_angle_of = [&](float x, float y) { return wrap(sense * (std::atan2(-x, y) - origin)); };
+    const color col = img.col;
+    // The quarters the fill has passed whole are plain copies of the texture's quarters: the
+    // software renderer draws a copy many times faster than triangles. The centre lines lie at
+    // whole quarter turns of the fill, so the fan covers the last quarter only.
+    int whole_quarters = 0;
+    if (!flip_y) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        whole_quarters = std::clamp(static_cast<int>(std::floor(end / (pi / 2))), 0, 4);
+        SDL_SetTextureColorMod(tex, channel(col.r), channel(col.g), channel(col.b));
+        SDL_SetTextureAlphaMod(tex, channel(col.a));
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        for (int k = 0; k < whole_quarters; ++k) {
+            const float a = origin + sense * (static_cast<float>(k) + 0.5f) * pi / 2;
+            const bool right = -std::sin(a) > 0, below = std::cos(a) > 0;
+            const SDL_FRect quarter{right ? cx : dst.x, below ? cy : dst.y, hw, hh};
+            const SDL_Rect src{right ? tw / 2 : 0, below ? th / 2 : 0, right ? tw - tw / 2 : tw / 2, below ? th - th / 2 : th / 2};
+            SDL_RenderCopyF(renderer_, tex, &src, &quarter);
+        }
+    }
+    const float start = static_cast<float>(whole_quarters) * pi / 2;
     angles_.clear();
-    for (float a = 0; a < end; a += pi / 18) angles_.push_back(a);
+    for (float a = start; a < end; a += pi / 18) angles_.push_back(a);
     for (const auto& [sx, sy] : {std::pair{1.0f, 1.0f}, {-1.0f, 1.0f}, {-1.0f, -1.0f}, {1.0f, -1.0f}}) {
         const float a = fill_angle_of(sx * hw, sy * hh);
-        if (a < end) angles_.push_back(a);
+        if (a > start && a < end) angles_.push_back(a);
     }
     angles_.push_back(end);
     std::sort(angles_.begin(), angles_.end());
-    const color col = img.col;
     const SDL_Color c{channel(col.r), channel(col.g), channel(col.b), channel(col.a)};
     // SDL refuses the whole fan when a texture coordinate strays past 1 by a rounding.
     auto vertex = [&](float x, float y) {
@@ -316,6 +346,7 @@ void frame_renderer::draw_radial(SDL_Texture* tex, const SDL_FRect& dst, const u
         vertices_.push_back(edge_point(angles_[i]));
         vertices_.push_back(edge_point(angles_[i + 1]));
     }
+    if (vertices_.empty()) return;
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -341,11 +372,26 @@ void frame_renderer::draw_text(const placement& p, const draw_item& item) {
     r.box_height = o.rect_size.y * p.canvas_scale;
     r.scale = p.canvas_scale;
     r.outline = t.outline;
+    if (const std::optional<atlas_line> line = texts_.counter(r)) {
+        const SDL_FRect dst = text_destination(p.centre, line->width, line->height, item.scale, r.box_width, t.align);
+        if (!visible(dst)) return;
+        note(item, dst, t.col.a, false, static_cast<float>(line->px) * std::fabs(item.scale.y));
+        SDL_SetTextureColorMod(line->atlas, channel(t.col.r), channel(t.col.g), channel(t.col.b));
+        SDL_SetTextureAlphaMod(line->atlas, channel(t.col.a));
+        const float sx = dst.w / static_cast<float>(line->width), sy = dst.h / static_cast<float>(line->height);
+        for (const atlas_glyph& g : *line->glyphs) {
+            SDL_FRect d{dst.x + std::round(static_cast<float>(g.x) * sx), dst.y, std::round(static_cast<float>(g.src.w) * sx),
+                        std::round(static_cast<float>(g.src.h) * sy)};
+            SDL_Rect src{};
+            if (clip_copy(line->atlas, &g.src, d, src, viewport_)) SDL_RenderCopyF(renderer_, line->atlas, &src, &d);
+        }
+        return;
+    }
     const text_texture& tex = texts_.get(r);
     if (tex.texture == nullptr) return;
     const SDL_FRect dst = text_destination(p.centre, tex.width, tex.height, item.scale, r.box_width, t.align);
     if (!visible(dst)) return;
-    note(item, dst, t.col.a, false, static_cast<float>(tex.px) * sy);
+    note(item, dst, t.col.a, false, static_cast<float>(tex.px) * std::fabs(item.scale.y));
     SDL_SetTextureAlphaMod(tex.texture, channel(t.col.a));
     SDL_FRect d = dst;
     SDL_Rect s{};

@@ -61,6 +61,25 @@ SDL_Surface* with_outline(SDL_Surface* text, int edge, SDL_Color ink) {
     return out;
 }
 
+// Blending a line's parts onto the clear surface leaves their colours multiplied by their
+// alpha (SDL blends the colour into the clear pixel's black), while the texture is drawn as
+// straight alpha: each letter's soft edge would be dimmed twice and the text look thin and dark.
+// The colours are divided back.
+void straight_alpha(SDL_Surface* s) {
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            const Uint32 v = row[x];
+            const Uint32 a = v >> 24;
+            if (a == 0 || a == 255) continue;
+            auto up = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+            row[x] = a << 24 | up(v >> 16 & 255) << 16 | up(v >> 8 & 255) << 8 | up(v & 255);
+        }
+    }
+    SDL_UnlockSurface(s);
+}
+
 std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
     h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
     return h;
@@ -137,6 +156,8 @@ text_cache::text_cache(SDL_Renderer* renderer, log_sink& log, std::string font_f
 
 text_cache::~text_cache() {
     for (auto& [key, e] : entries_) drop(e);
+    for (auto& [key, a] : atlases_)
+        if (a.texture != nullptr) SDL_DestroyTexture(a.texture);
     for (auto& [key, f] : fonts_) TTF_CloseFont(f);
     fonts_.clear();
     if (ttf_ready_) TTF_Quit();
@@ -206,6 +227,72 @@ const std::vector<char32_t>& text_cache::decoded(std::string_view text) {
     cps_.clear();
     decode_utf8(text, cps_);
     return cps_;
+}
+
+const text_cache::glyph_atlas& text_cache::atlas(font_face face, int px) {
+    const int key = static_cast<int>(face) * 1000 + px;
+    if (auto it = atlases_.find(key); it != atlases_.end()) return it->second;
+    glyph_atlas& a = atlases_[key];
+    TTF_Font* f = font(face, px);
+    if (f == nullptr) return a;
+    a.line_height = TTF_FontLineSkip(f);
+    // The glyphs side by side in rows of at most 1024 pixels.
+    constexpr int row_width = 1024;
+    std::array<SDL_Surface*, 95> parts{};
+    int x = 0, y = 0, row_h = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const auto cp = static_cast<Uint32>(' ' + i);
+        int adv = 0;
+        if (TTF_GlyphMetrics32(f, cp, nullptr, nullptr, nullptr, nullptr, &adv) != 0) adv = px / 2;
+        a.advance[i] = adv;
+        parts[i] = cp == ' ' ? nullptr : TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255});
+        if (parts[i] == nullptr) continue;
+        if (x + parts[i]->w > row_width) {
+            x = 0;
+            y += row_h + 1;
+            row_h = 0;
+        }
+        a.src[i] = {x, y, parts[i]->w, parts[i]->h};
+        x += parts[i]->w + 1;   // a clear column between glyphs, so that filtering does not bleed
+        row_h = std::max(row_h, parts[i]->h);
+    }
+    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, row_width, std::max(1, y + row_h), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (sheet != nullptr) {
+        SDL_FillRect(sheet, nullptr, 0);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (parts[i] == nullptr) continue;
+            SDL_SetSurfaceBlendMode(parts[i], SDL_BLENDMODE_NONE);   // copied as they are, alpha and all
+            SDL_Rect at = a.src[i];
+            SDL_BlitSurface(parts[i], nullptr, sheet, &at);
+        }
+        a.texture = SDL_CreateTextureFromSurface(renderer_, sheet);
+        if (a.texture != nullptr) SDL_SetTextureBlendMode(a.texture, SDL_BLENDMODE_BLEND);
+        SDL_FreeSurface(sheet);
+    }
+    for (SDL_Surface* p : parts)
+        if (p != nullptr) SDL_FreeSurface(p);
+    return a;
+}
+
+std::optional<atlas_line> text_cache::counter(const text_request& r) {
+    constexpr std::size_t longest = 24;
+    if (!has_font() || r.text.empty() || r.text.size() > longest || r.best_fit || r.outline.a > 0) return std::nullopt;
+    for (char c : r.text)
+        if (c < ' ' || c > '~' || (c == '<' && r.rich_text)) return std::nullopt;
+    const font_face face = language_face_ ? *language_face_ : font_face::korean;
+    const int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(r.font_size) * r.scale)), 1, max_pixel_size);
+    const glyph_atlas& a = atlas(face, px);
+    if (a.texture == nullptr) return std::nullopt;
+    line_.clear();
+    int x = 0;
+    for (char c : r.text) {
+        const auto i = static_cast<std::size_t>(c - ' ');
+        if (a.src[i].w > 0) line_.push_back({a.src[i], x});
+        x += a.advance[i];
+    }
+    // A line wider than its box would be wrapped at its spaces: the whole text takes that way.
+    if (r.box_width > 0 && static_cast<float>(x) > r.box_width && r.text.find(' ') != std::string_view::npos) return std::nullopt;
+    return atlas_line{a.texture, std::max(x, 1), a.line_height, px, &line_};
 }
 
 const text_texture& text_cache::get(const text_request& r) {
@@ -381,6 +468,7 @@ text_texture text_cache::render(const text_request& r, font_face primary) {
             x += sg.width;
         }
     }
+    straight_alpha(surface);
     if (r.outline.a > 0) {
         const int edge = std::clamp(px / 10, 1, 8);
         if (SDL_Surface* framed = with_outline(surface, edge, unpack(pack(r.outline)))) {

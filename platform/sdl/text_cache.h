@@ -8,6 +8,7 @@
 // such as U+0458). The face follows the language; a character that face lacks is taken from
 // another face that has it. Without the CJK file, texts are drawn as boxes; without Noto Sans,
 // Russian is drawn with the CJK faces.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -67,6 +68,21 @@ struct text_texture {
     int px = 0;                       // the letters' size it was laid out at, in pixels
 };
 
+// A counter's line drawn from a glyph atlas: each glyph's place in the atlas texture and its
+// left edge in the line. The atlas holds the printable ASCII characters of one face at one
+// pixel size in white; the text's colour is the texture's colour when drawing.
+struct atlas_glyph {
+    SDL_Rect src;
+    int x;
+};
+struct atlas_line {
+    SDL_Texture* atlas = nullptr;
+    int width = 0;
+    int height = 0;
+    int px = 0;   // the letters' size, in pixels
+    const std::vector<atlas_glyph>* glyphs = nullptr;
+};
+
 class text_cache {
 public:
     text_cache(SDL_Renderer* renderer, log_sink& log, std::string font_file = default_font_file(),
@@ -83,6 +99,10 @@ public:
     const text_texture& get(const text_request& request);
     // The layout `get` would draw the text with, without drawing it.
     text_fit fit(const text_request& request);
+    // A short one-line text of printable ASCII without colour tags or outline (a counter, a
+    // price, a damage number) as glyphs of the atlas: a changing number is then drawn without
+    // rendering or allocating anything. Nothing for any other text, which takes get().
+    std::optional<atlas_line> counter(const text_request& request);
     // Drops the entries not drawn for a while, or the oldest when there are too many.
     void end_frame();
 
@@ -108,6 +128,13 @@ private:
     text_fit lay_out(const text_request& r, font_face primary);
     text_texture render(const text_request& r, font_face primary);
     const std::vector<char32_t>& decoded(std::string_view text);
+    struct glyph_atlas {
+        SDL_Texture* texture = nullptr;   // null: the face has no font at this size
+        int line_height = 0;
+        std::array<SDL_Rect, 95> src{};   // ' ' to '~'
+        std::array<int, 95> advance{};
+    };
+    const glyph_atlas& atlas(font_face face, int px);
     void drop(entry& e);
 
     SDL_Renderer* renderer_;
@@ -124,6 +151,8 @@ private:
     std::vector<char32_t> cps_;
     std::vector<run_glyph> glyphs_;
     text_metrics metrics_;   // of the text last laid out
+    std::map<int, glyph_atlas> atlases_;   // face × 1000 + pixel size
+    std::vector<atlas_glyph> line_;
 };
 
 }  // namespace grim::sdl

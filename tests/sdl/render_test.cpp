@@ -164,17 +164,17 @@ TEST_F(render_fixture, an_outline_frames_the_letters_in_its_colour) {
 TEST_F(render_fixture, an_unchanged_text_is_not_rendered_again) {
     open(540, 960);
     load(R"({"name": "canvas", "components": [{"type": "ui_canvas"}], "children": [
-              {"name": "gold", "size": [600, 100], "components": [{"type": "ui_text", "text": "1000", "font_size": 40}]}]})");
+              {"name": "gold", "size": [600, 100], "components": [{"type": "ui_text", "text": "골드 1000", "font_size": 40}]}]})");
     auto* t = fx.eng().find("gold")->get_component<ui_text>();
     for (int i = 0; i < 5; ++i) draw();
     EXPECT_EQ(frame->texts().renders(), 1u);
-    t->text = "1001";
+    t->text = "골드 1001";
     draw();
     draw();
     EXPECT_EQ(frame->texts().renders(), 2u);
     t->col.a = 0.5f;   // a fade draws the same texture
     draw();
-    t->text = "1000";  // still kept
+    t->text = "골드 1000";  // still kept
     draw();
     EXPECT_EQ(frame->texts().renders(), 2u);
     t->col = {1, 0, 0, 1};   // a blink to red is another look
@@ -188,11 +188,54 @@ TEST_F(render_fixture, the_text_cache_drops_what_is_no_longer_shown) {
               {"name": "counter", "size": [600, 100], "components": [{"type": "ui_text", "text": "0"}]}]})");
     auto* t = fx.eng().find("counter")->get_component<ui_text>();
     for (int i = 0; i < 1000; ++i) {
-        t->text = std::to_string(i);
+        t->text = "골드 " + std::to_string(i);
         draw();
     }
     EXPECT_EQ(frame->texts().renders(), 1000u);
     EXPECT_LE(frame->texts().size(), 400u);
+}
+
+// A counter draws from the glyph atlas: it looks as the same number rendered whole, and a
+// number that changes every frame renders no text and adds nothing to the cache.
+TEST_F(render_fixture, a_changing_counter_draws_from_the_glyph_atlas_as_the_whole_text_would) {
+    open(540, 960);
+    if (!frame->texts().has_font()) GTEST_SKIP() << "the Noto CJK font is not installed";
+    load(R"({"name": "canvas", "components": [{"type": "ui_canvas"}], "children": [
+              {"name": "counter", "size": [600, 100], "components": [{"type": "ui_text", "text": "0", "font_size": 60}]}]})");
+    auto* t = fx.eng().find("counter")->get_component<ui_text>();
+    struct look {
+        int lit = 0, left = 540, right = 0, top = 960, bottom = 0;
+    };
+    auto seen = [&] {
+        draw();
+        look l;
+        for (int y = 380; y < 580; ++y)
+            for (int x = 0; x < 540; ++x)
+                if (pixel(x, y).r > 100) {
+                    ++l.lit;
+                    l.left = std::min(l.left, x), l.right = std::max(l.right, x);
+                    l.top = std::min(l.top, y), l.bottom = std::max(l.bottom, y);
+                }
+        return l;
+    };
+    for (const char* number : {"1234567890", "12.5K", "x1.5", "99%"}) {
+        t->text = std::string("<color=#FFFFFF>") + number + "</color>";   // tags take the whole text's way
+        const look whole = seen();
+        t->text = number;
+        const look counted = seen();
+        EXPECT_NEAR(counted.lit, whole.lit, whole.lit / 20 + 2) << number;
+        for (auto [a, b] : {std::pair{counted.left, whole.left}, {counted.right, whole.right}, {counted.top, whole.top},
+                            {counted.bottom, whole.bottom}})
+            EXPECT_NEAR(a, b, 2) << number;
+    }
+    const std::uint64_t renders = frame->texts().renders();
+    const std::size_t kept = frame->texts().size();
+    for (int i = 0; i < 200; ++i) {
+        t->text = std::to_string(1000 + i * 7);
+        draw();
+    }
+    EXPECT_EQ(frame->texts().renders(), renders);
+    EXPECT_LE(frame->texts().size(), kept);
 }
 
 TEST_F(render_fixture, without_the_font_texts_are_boxes_and_the_log_says_why) {
