@@ -2,7 +2,9 @@
 # Installs the game's picture set, the Fluent Emoji Flat icons (MIT, Microsoft) in the Iconify
 # JSON format, from the npm registry into build/icons, when it is not there yet. The game reads
 # build/icons/node_modules/@iconify-json/fluent-emoji-flat/icons.json (or the file named by
-# GRIM_ICON_SET); without it the game draws generated shapes. Usage: scripts/icons.sh
+# GRIM_ICON_SET); without it the game draws generated shapes. The build then writes the few icons
+# the look table uses into build/<preset>/grimholt-icons.json (tools/icon_subset), which the game
+# reads first, as the whole set takes long to read. Usage: scripts/icons.sh
 set -uo pipefail
 cd "$(dirname "$0")/.."
 package="@iconify-json/fluent-emoji-flat@1.2.6"

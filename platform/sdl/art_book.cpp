@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -159,6 +160,9 @@ std::string_view look_table::sprite_of_skin(std::string_view skin) const {
 
 std::string art_book::default_icon_set_file() {
     if (const char* f = std::getenv("GRIM_ICON_SET"); f != nullptr && *f != '\0') return f;
+#ifdef GRIM_ICON_SUBSET_FILE
+    if (std::error_code ec; std::filesystem::exists(GRIM_ICON_SUBSET_FILE, ec)) return GRIM_ICON_SUBSET_FILE;
+#endif
 #ifdef GRIM_ICON_SET_FILE
     return GRIM_ICON_SET_FILE;
 #else

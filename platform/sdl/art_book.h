@@ -62,7 +62,8 @@ public:
     // The table from `asset_dir`/art/looks.json and the icon set from `icon_set_file`. Each that
     // cannot be read is one line in the log, and the art falls back to generated shapes.
     static std::shared_ptr<const art_book> load(const std::string& asset_dir, const std::string& icon_set_file, log_sink& log);
-    // GRIM_ICON_SET from the environment, else the set scripts/icons.sh installs.
+    // GRIM_ICON_SET from the environment, else the icons of the look table that the build wrote
+    // out of the set scripts/icons.sh installs, else that whole set.
     static std::string default_icon_set_file();
 
     art_source source_of(std::string_view sprite) const;

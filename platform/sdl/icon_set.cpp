@@ -1,5 +1,6 @@
 #include "platform/sdl/icon_set.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 
@@ -219,6 +220,32 @@ const icon_set::entry* icon_set::find(std::string_view name) const {
         name = a->second;
     }
     return nullptr;
+}
+
+std::string icon_set::subset(const std::vector<std::string>& names, std::vector<std::string>& missing) const {
+    std::string out = "{\"width\": " + std::to_string(width_) + ", \"height\": " + std::to_string(height_) + ", \"icons\": {";
+    bool first = true;
+    std::vector<std::string_view> written;
+    for (const std::string& name : names) {
+        if (std::find(written.begin(), written.end(), name) != written.end()) continue;
+        const entry* e = find(name);
+        // A name is written as it stands, so it must need no escapes.
+        const bool plain = name.find_first_of("\"\\") == std::string::npos &&
+                           std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x20; });
+        if (e == nullptr || !plain) {
+            missing.push_back(name);
+            continue;
+        }
+        written.push_back(name);
+        out += first ? "\n" : ",\n";
+        first = false;
+        out += "\"" + name + "\": {\"body\": \"" + std::string(e->body) + "\", \"left\": " + std::to_string(e->left) +
+               ", \"top\": " + std::to_string(e->top);
+        if (e->width > 0) out += ", \"width\": " + std::to_string(e->width);
+        if (e->height > 0) out += ", \"height\": " + std::to_string(e->height);
+        out += "}";
+    }
+    return out + "\n}}\n";
 }
 
 std::optional<std::string> icon_set::svg(std::string_view name) const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace grim::sdl {
 
@@ -24,6 +25,9 @@ public:
     // has no icon of that name (aliases are followed).
     std::optional<std::string> svg(std::string_view name) const;
     std::size_t size() const { return icons_.size(); }
+    // The icons of `names` (aliases followed; those the set lacks are added to `missing`) as an
+    // icon set of their own in the same format: the few the game draws, read in a moment.
+    std::string subset(const std::vector<std::string>& names, std::vector<std::string>& missing) const;
 
 private:
     struct entry {

@@ -398,7 +398,11 @@ void draw_background(art_image& img, const sprite_look& look) {
         if (t < ground_top) c = mix_colour(f.sky_top, f.sky_low, t / ground_top);
         else if (t < floor_top) c = mix_colour(f.ground, shade(f.ground, 0.8f), (t - ground_top) / (floor_top - ground_top));
         else c = mix_colour(f.floor, shade(f.floor, 0.6f), (t - floor_top) / (1 - floor_top));
-        for (int x = 0; x < img.width; ++x) blend(img, x, y, c, 1);
+        // An opaque row on a clear image is its colour: written once and copied along (the
+        // loading screen's background is the start's largest picture).
+        std::uint8_t* row = &img.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) * 4];
+        blend(img, 0, y, c, 1);
+        for (int x = 1; x < img.width; ++x) std::copy(row, row + 4, row + static_cast<std::size_t>(x) * 4);
     }
     const float freq = 1.5f + static_cast<float>(n % 3) * 0.5f;
     fill(img, 0, h * (ground_top - 0.08f), w, h * ground_top + 1, f.hills, [=](float x, float y) {

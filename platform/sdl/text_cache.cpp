@@ -116,16 +116,13 @@ std::string default_sans_font_file() {
 namespace {
 
 // A whole font file, or nothing when it cannot be read or is out of all proportion.
-std::vector<char> read_font_file(const std::string& file) {
-    std::vector<char> data;
+// The font's file, when it can be read. Fonts are opened from it at each size and read as the
+// font library needs them: the collection is some 20 MB, and a start reads only what it draws.
+std::string readable_font_file(const std::string& file) {
     std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return data;
+    if (!in) return {};
     const std::streamoff size = in.tellg();
-    if (size <= 0 || size >= (std::streamoff{1} << 31)) return data;
-    data.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(data.data(), size)) data.clear();
-    return data;
+    return size > 0 && size < (std::streamoff{1} << 31) ? file : std::string();
 }
 
 }  // namespace
@@ -133,25 +130,25 @@ std::vector<char> read_font_file(const std::string& file) {
 text_cache::text_cache(SDL_Renderer* renderer, log_sink& log, std::string font_file, std::size_t max_entries,
                        std::string sans_file)
     : renderer_(renderer), log_(log), max_entries_(std::max<std::size_t>(16, max_entries)) {
-    font_data_ = read_font_file(font_file);
-    if (font_data_.empty()) {
+    font_path_ = readable_font_file(font_file);
+    if (font_path_.empty()) {
         log_.warning("font file '" + font_file + "' cannot be read: texts are drawn as boxes");
         return;
     }
     if (TTF_Init() != 0) {
         log_.warning(std::string("the font library does not start (") + TTF_GetError() + "): texts are drawn as boxes");
-        font_data_.clear();
+        font_path_.clear();
         return;
     }
     ttf_ready_ = true;
     if (font(font_face::korean, measure_px) == nullptr) {
         log_.warning("font file '" + font_file + "' has no usable face: texts are drawn as boxes");
-        font_data_.clear();
+        font_path_.clear();
         return;
     }
-    sans_data_ = read_font_file(sans_file);
-    if (!sans_data_.empty() && font(font_face::sans, measure_px) == nullptr) sans_data_.clear();
-    if (sans_data_.empty()) log_.warning("font file '" + sans_file + "' cannot be read: Russian is drawn with the CJK faces");
+    sans_path_ = readable_font_file(sans_file);
+    if (!sans_path_.empty() && font(font_face::sans, measure_px) == nullptr) sans_path_.clear();
+    if (sans_path_.empty()) log_.warning("font file '" + sans_file + "' cannot be read: Russian is drawn with the CJK faces");
 }
 
 text_cache::~text_cache() {
@@ -170,7 +167,7 @@ void text_cache::drop(entry& e) {
 
 void text_cache::set_language(std::string_view code) {
     language_face_ = face_for_language(code);
-    if (language_face_ == font_face::sans && sans_data_.empty()) language_face_.reset();
+    if (language_face_ == font_face::sans && sans_path_.empty()) language_face_.reset();
 }
 
 bool text_cache::draws(char32_t cp) {
@@ -180,7 +177,7 @@ bool text_cache::draws(char32_t cp) {
 }
 
 TTF_Font* text_cache::font(font_face face, int px) {
-    if (font_data_.empty()) return nullptr;
+    if (font_path_.empty()) return nullptr;
     const int key = static_cast<int>(face) * 1000 + px;
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     if (fonts_.size() > 48) {   // many sizes came and went: keep only the measuring fonts
@@ -194,10 +191,9 @@ TTF_Font* text_cache::font(font_face face, int px) {
         }
     }
     const bool sans = face == font_face::sans;
-    const std::vector<char>& data = sans ? sans_data_ : font_data_;
-    if (data.empty()) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-    TTF_Font* f = rw != nullptr ? TTF_OpenFontIndexRW(rw, 1, px, sans ? 0L : static_cast<long>(face)) : nullptr;
+    const std::string& file = sans ? sans_path_ : font_path_;
+    if (file.empty()) return nullptr;
+    TTF_Font* f = TTF_OpenFontIndex(file.c_str(), px, sans ? 0L : static_cast<long>(face));
     if (f != nullptr) fonts_[key] = f;
     return f;
 }

@@ -92,7 +92,7 @@ public:
     text_cache& operator=(const text_cache&) = delete;
 
     void set_language(std::string_view code);
-    bool has_font() const { return !font_data_.empty(); }
+    bool has_font() const { return !font_path_.empty(); }
     // Whether a character shows as its own glyph in the current language, not as the missing box.
     bool draws(char32_t cp);
 
@@ -139,8 +139,8 @@ private:
 
     SDL_Renderer* renderer_;
     log_sink& log_;
-    std::vector<char> font_data_;
-    std::vector<char> sans_data_;   // empty when Noto Sans cannot be read
+    std::string font_path_;   // the collection's file; empty when it cannot be read
+    std::string sans_path_;   // Noto Sans's file; empty when it cannot be read
     bool ttf_ready_ = false;
     std::optional<font_face> language_face_;
     std::map<int, TTF_Font*> fonts_;   // face × 1000 + pixel size

@@ -140,6 +140,27 @@ TEST(icon_set, reads_bodies_boxes_and_aliases_and_refuses_a_broken_file) {
     }
 }
 
+// The game's own small set holds the icons asked for, aliases followed, each drawing as it did
+// from the whole set; a name the set lacks is listed and left out.
+TEST(icon_set, a_subset_draws_each_icon_as_the_whole_set_does) {
+    std::string error;
+    auto whole = icon_set::parse(R"({"prefix": "t", "width": 32, "height": 32,
+        "icons": {"dot": {"body": "<circle cx=\"16\" cy=\"16\" r=\"12\" fill=\"#f00\"/>"},
+                  "wide": {"body": "<rect width=\"48\" height=\"16\"/>", "left": 2, "width": 48, "height": 16},
+                  "unused": {"body": "<rect width=\"4\" height=\"4\"/>"}},
+        "aliases": {"spot": {"parent": "dot"}}})",
+                                 error);
+    ASSERT_TRUE(whole) << error;
+    std::vector<std::string> missing;
+    const std::string text = whole->subset({"spot", "wide", "wide", "ghost", "bad\"name"}, missing);
+    EXPECT_EQ(missing, (std::vector<std::string>{"ghost", "bad\"name"}));
+    auto small = icon_set::parse(text, error);
+    ASSERT_TRUE(small) << error << "\n" << text;
+    EXPECT_EQ(small->size(), 2u);
+    for (const char* name : {"spot", "wide"}) EXPECT_EQ(small->svg(name), whole->svg(name)) << name;
+    EXPECT_FALSE(small->has("unused"));
+}
+
 TEST(look_table, reads_layers_wildcards_and_skins_and_names_what_it_cannot_read) {
     std::vector<std::string> errors;
     const look_table t = look_table::parse(R"({"sprites": {
