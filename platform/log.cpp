@@ -20,7 +20,7 @@ std::string_view prefix(log_level level) {
 }  // namespace
 
 void stderr_log_sink::put(log_level, std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    if (!line.empty()) std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
 }
 
@@ -64,8 +64,9 @@ void desktop_log_sink::put(log_level level, std::string_view line) {
         std::fputs("the log file is full: later lines are not kept\n", file_);
         return;
     }
-    std::fwrite(p.data(), 1, p.size(), file_);
-    std::fwrite(line.data(), 1, line.size(), file_);
+    // An empty view may carry no pointer at all, which fwrite must never be handed.
+    if (!p.empty()) std::fwrite(p.data(), 1, p.size(), file_);
+    if (!line.empty()) std::fwrite(line.data(), 1, line.size(), file_);
     std::fputc('\n', file_);
 }
 
