@@ -189,13 +189,15 @@ void monster_pop_script::slot_set(int n) {
 void monster_pop_script::monster_pop_bottom_now_set() {
     slot_active_chk_num = 0;
     for (int n = 1; n <= slot_count; ++n) slot_active_chk_num += game_manager_script::slot(n).monster_num != 0 ? 1 : 0;
+    // A locked slot offers nothing: no Take or Change button waits under its lock.
     for (std::size_t i = 0; i < slot_count; ++i) {
-        show(slot_change_btn[i], true);
+        show(slot_change_btn[i], slot_unlocked(static_cast<int>(i) + 1));
         show(slot_hide[i], true);
         show(slot_set_btn[i], false);
     }
     for (int i = 0; i < slot_active_chk_num; ++i) show(slot_hide[static_cast<std::size_t>(i)], false);
-    if (slot_active_chk_num < slot_count) show(slot_set_btn[static_cast<std::size_t>(slot_active_chk_num)], true);
+    if (slot_active_chk_num < slot_count && slot_unlocked(slot_active_chk_num + 1))
+        show(slot_set_btn[static_cast<std::size_t>(slot_active_chk_num)], true);
 
     const bool placing = game_manager_script::game_state == "monster_resist";
     if (placing) {

@@ -70,19 +70,22 @@ TEST_F(slot_placement, a_new_game_offers_only_slot_1_and_places_the_first_monste
     EXPECT_FALSE(g.active("slot_1_set_btn"));
 }
 
-TEST_F(slot_placement, the_fill_order_uncovers_the_occupied_slots_and_offers_the_next) {
+TEST_F(slot_placement, the_fill_order_uncovers_the_occupied_slots_and_offers_the_next_unlocked_one) {
     struct row {
         int occupied;
-        int offered;   // 0: none
+        int unlocked_beyond_4;   // slot_lock_chk
+        int offered;             // 0: none
     };
-    for (row r : {row{3, 4}, row{7, 8}, row{8, 0}}) {
+    // A locked slot offers neither Take nor Change: nothing waits under its lock.
+    for (row r : {row{3, 0, 4}, row{4, 0, 0}, row{5, 2, 6}, row{7, 4, 8}, row{8, 4, 0}}) {
+        game_manager_script::slot_lock_chk = r.unlocked_beyond_4;
         for (int n = 1; n <= 8; ++n) gate_game::put(n, n <= r.occupied ? 5 : 0, 1, "");
         open_placement();
         for (int n = 1; n <= 8; ++n) {
             const std::string slot = "slot_" + std::to_string(n);
             EXPECT_EQ(g.active(slot + "_hide"), n > r.occupied) << r.occupied << " " << n;
             EXPECT_EQ(g.active(slot + "_set_btn"), n == r.offered) << r.occupied << " " << n;
-            EXPECT_TRUE(g.active(slot + "_change_btn")) << n;
+            EXPECT_EQ(g.active(slot + "_change_btn"), n <= 4 + r.unlocked_beyond_4) << r.occupied << " " << n;
         }
     }
 }
