@@ -230,8 +230,10 @@ void game_manager_script::menu_click(const std::string& what) {
         btn_hide_all();
         show(m.cover(menu_shop), true);
     } else if (what == "quit") {
+        show(x_btn_obj, false);   // the pop-ups close by their own buttons
         show(m.canvas_quit_pop, true);
     } else if (what == "option") {
+        show(x_btn_obj, false);
         m.options->first_language_btn_set();
         show(m.canvas_option_pop, true);
     }

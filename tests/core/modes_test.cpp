@@ -35,7 +35,8 @@ void PrintTo(const mode_case& c, std::ostream* os) { *os << c.from << " to " << 
 
 // Every screen hides the others; the field's castle, its bar and the stage strip go only for the
 // invasion map and the duel, which also stop the battle and move the row off the castle. The quit
-// and options pop-ups come over the field as it is (from "main": the back key and the top row).
+// and options pop-ups come over the field as it is (from "main": the back key and the top row),
+// closed by their own buttons with no screen's X beside them.
 const mode_case mode_cases[] = {
     {"shop", "main", 175, -930, 300, {1, 1}, 0, true, true,
      {"castle_obj_set", "castle_hp_bar", "stage_num_set_obj", "sprite_mask", "canvas_bottom_text"},
@@ -53,8 +54,8 @@ const mode_case mode_cases[] = {
      {"castle_obj_set", "castle_hp_bar", "stage_num_set_obj", "canvas_bottom_text", "canvas_map"}},
     {"skill", "shop", 600, -1500, 300, {1, 1}, 6, true, true, {"canvas_shop"}, {"sprite_mask", "canvas_skill"}},
     {"main", "quit", 175, -930, 300, {1, 1}, 0, true, true, {"canvas_quit_pop", "sprite_mask", "castle_obj_set"},
-     {"canvas_option_pop"}},
-    {"main", "option", 175, -930, 300, {1, 1}, 0, true, true, {"canvas_option_pop", "sprite_mask"}, {"canvas_quit_pop"}},
+     {"canvas_option_pop", "x_btn_obj"}},
+    {"main", "option", 175, -930, 300, {1, 1}, 0, true, true, {"canvas_option_pop", "sprite_mask"}, {"canvas_quit_pop", "x_btn_obj"}},
 };
 
 struct every_mode : ::testing::TestWithParam<mode_case> {};
