@@ -428,6 +428,25 @@ void draw_panel(art_image& img, const sprite_look& look) {
 }
 
 
+// Relative luminance of a colour (sRGB), for the contrast of white letters on it.
+float luminance(color c) {
+    auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+
+// A button's colour. Buttons carry white labels, so a light hue (a yellow) is darkened until the
+// label stands out (a contrast of 4.5 to 1); the choices that end or undo something are red and
+// the ones that step back a slate grey, so two opposite buttons side by side never share a colour.
+color button_tint(const std::vector<std::string>& words, float hue) {
+    if (has_word(words, {"dim"})) return hsv(hue, 0.12f, 0.42f);   // the side of a switch not chosen
+    float h = hue, sat = 0.6f, v = 0.75f;
+    if (has_word(words, {"quit", "reset", "give"})) h = 2, sat = 0.68f;
+    else if (has_word(words, {"cancel", "close", "back"})) h = 215, sat = 0.22f, v = 0.5f;
+    color c = hsv(h, sat, v);
+    for (; white_contrast(c) < 4.5f && v > 0.2f; v -= 0.05f) c = hsv(h, sat, v);
+    return c;
+}
+
 }  // namespace
 
 std::uint64_t name_hash(std::string_view text) {
@@ -438,6 +457,8 @@ std::uint64_t name_hash(std::string_view text) {
     }
     return h;
 }
+
+float white_contrast(color background) { return 1.05f / (luminance(background) + 0.05f); }
 
 sprite_look look_of(std::string_view name) {
     sprite_look look;
@@ -463,7 +484,7 @@ sprite_look look_of(std::string_view name) {
         case art_kind::stars: look.tint = star_colour(n >= 1 && n <= 5 ? n : 5); break;
         case art_kind::castle: look.tint = hsv(base_hue + 61.0f * static_cast<float>(n), 0.25f, 0.75f); break;
         // "dim": the side of a switch or a tab that is not chosen, a muted grey.
-        case art_kind::button: look.tint = has_word(words, {"dim"}) ? hsv(hue, 0.12f, 0.42f) : hsv(hue, 0.6f, 0.75f); break;
+        case art_kind::button: look.tint = button_tint(words, hue); break;
         case art_kind::icon: look.tint = hsv(hue, 0.65f, 0.8f); break;
         case art_kind::coin: {
             const bool gold = has_word(words, {"gold", "coin"});

@@ -30,6 +30,8 @@ struct sprite_look {
 };
 
 sprite_look look_of(std::string_view sprite_name);
+// How far white letters stand out on a colour: 1 (none) to 21 (on black).
+float white_contrast(color background);
 // The sprite drawn at `width` x `height` pixels; `mirrored` turns it left to right.
 art_image draw_sprite(std::string_view sprite_name, int width, int height, bool mirrored = false);
 // The same at its natural size.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -77,6 +78,19 @@ TEST(placeholder_art, a_dim_button_is_a_muted_grey) {
     EXPECT_LT(std::max({dim.r, dim.g, dim.b}), std::max({lit.r, lit.g, lit.b}) - 0.2f);
     EXPECT_LT(spread(dim), 0.1f);
     EXPECT_GT(spread(lit), 0.3f);
+}
+
+// Buttons carry white labels: every button of the scenes lets its label stand out (4.5 to 1,
+// the Sell buttons were white on a pale yellow), and the quit pop-up's two opposite choices
+// differ in colour at a glance.
+TEST(placeholder_art, white_labels_stand_out_on_every_button_and_opposite_choices_differ) {
+    for (const char* name : {"btn", "btn_sell_gold", "btn_sell_mana", "btn_buy", "btn_ok", "btn_place", "btn_upgrade",
+                             "btn_daily", "btn_rest", "btn_book", "btn_option", "btn_speed", "btn_next", "btn_reroll_gold",
+                             "btn_quit", "btn_cancel", "btn_close", "btn_reset", "btn_give_up", "btn_tab", "btn_menu_shop"})
+        EXPECT_GE(white_contrast(look_of(name).tint), 4.5f) << name;
+    const color quit = look_of("btn_quit").tint, cancel = look_of("btn_cancel").tint;
+    const float apart = std::abs(quit.r - cancel.r) + std::abs(quit.g - cancel.g) + std::abs(quit.b - cancel.b);
+    EXPECT_GT(apart, 0.4f) << "Quit and Cancel look alike";
 }
 
 TEST(placeholder_art, shapes_are_drawn_at_the_size_asked) {
