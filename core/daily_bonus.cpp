@@ -65,6 +65,7 @@ void game_manager_script::bind_time_fields(field_binder& b) {
     b.component_ref(GRIM_FIELD(battle_point_time_text_pvp));
     b.component_ref(GRIM_FIELD(login_bonus_gold_text));
     b.component_ref(GRIM_FIELD(net_time_text));
+    b.object(GRIM_FIELD(daily_no_time_server_text));
     b.object(GRIM_FIELD(daily_frame_now_obj));
     bind_list(b, GRIM_FIELD(daily_old_frame));
     bind_list(b, GRIM_FIELD(day_text));
@@ -77,8 +78,12 @@ routine game_manager_script::GetInternetTime() {
     daily_bonus_int = stored_int(e, "DAILY_BONUS_INT");
     daily_keys_read_bool = true;
 
+    // Without the time server's answer the pop-up says why there is nothing to claim.
+    auto no_answer = [this] { daily_no_time_server_text->set_active(true); };
+    daily_no_time_server_text->set_active(false);
     if (e.time_server().empty()) {
         e.log().line("daily bonus: no time server is set; nothing granted");
+        no_answer();
         co_return;
     }
     // The frame never waits on the network: the reply is looked for once a frame.
@@ -87,6 +92,7 @@ routine game_manager_script::GetInternetTime() {
     const web_reply& reply = request->reply();
     if (!reply.ok) {
         e.log().warning("daily bonus: the time server failed (" + reply.error + "); nothing granted");
+        no_answer();
         co_return;
     }
     std::string why;
@@ -94,6 +100,7 @@ routine game_manager_script::GetInternetTime() {
     if (!now) {
         e.log().warning("daily bonus: the time server's reply '" + web_log_text(reply.text) + "' is unreadable: " + why +
                      "; nothing granted");
+        no_answer();
         co_return;
     }
     e.log().line(web_log_text(reply.text));

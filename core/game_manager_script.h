@@ -179,6 +179,7 @@ public:
     ui_text* login_bonus_gold_text = nullptr;
     std::string daily_string;
     ui_text* net_time_text = nullptr;
+    game_object* daily_no_time_server_text = nullptr;   // why the pop-up offers nothing without the time server
     game_object* daily_frame_now_obj = nullptr;
     std::array<game_object*, 10> daily_old_frame{};   // days 1 to 10
     std::array<ui_text*, 10> day_text{};

@@ -198,7 +198,8 @@ TEST(daily_bonus, todays_frame_blinks_while_the_pop_up_is_up) {
 }
 
 // Each way the time server can fail takes the failure path: one log line, nothing granted,
-// nothing stored, and the next check asks again.
+// nothing stored, the pop-up saying that the reward needs the time server, and the next check
+// asks again.
 TEST(daily_bonus, every_time_server_failure_grants_and_stores_nothing) {
     struct row {
         const char* what;
@@ -236,9 +237,11 @@ TEST(daily_bonus, every_time_server_failure_grants_and_stores_nothing) {
         EXPECT_EQ(d.t.store().get_int("DAILY_BONUS_INT"), 3) << r.what;
         EXPECT_EQ(d.failures(), 1) << r.what;
         EXPECT_EQ(d.page.requests(), 1) << r.what;
+        EXPECT_TRUE(d.shown("daily_no_time_server_text")) << r.what << ": the pop-up says why it offers nothing";
         d.page.set_fixed({.body = today});
         d.check();
         EXPECT_EQ(gm::gem_total, 700) << r.what << ": the next check grants day 4";
+        EXPECT_FALSE(d.shown("daily_no_time_server_text")) << r.what;
     }
 }
 
@@ -348,6 +351,7 @@ TEST(daily_bonus, a_refused_connection_or_no_server_grants_nothing) {
         EXPECT_EQ(gm::gem_total, 0) << address;
         EXPECT_EQ(d.t.store().get_int("DAILY_BONUS_INT"), 3) << address;
         EXPECT_EQ(d.failures(), 1) << address;
+        EXPECT_TRUE(d.shown("daily_no_time_server_text")) << address;
     }
     EXPECT_EQ(d.page.requests(), 0);
 }
