@@ -100,19 +100,27 @@ void invasion_script::set_invasion() {
 void invasion_script::mark_taken(int n) {
     const castle_kind kind = invasion_castle_kind(n);
     ui_text* label = invasion_castle_text[n - 1];
+    // A taken castle keeps its number before what it pays, so the map still reads in order.
+    auto income = [n](std::int64_t amount) {
+        if (auto* g = gm::game_manager_script_singleton) {
+            g->number_string_change(amount);
+            return std::to_string(n) + "\u00b7" + gm::number_string;
+        }
+        return std::to_string(n) + "\u00b7" + int64_text(amount);
+    };
     switch (kind) {
     case castle_kind::gold:
-        label->text = int64_text(castle_reward[n]);
+        label->text = income(castle_reward[n]);
         invation_total_gold += castle_reward[n];
         label->col = color_yellow;
         break;
     case castle_kind::mana:
-        label->text = int64_text(castle_reward[n]);
+        label->text = income(castle_reward[n]);
         invation_total_mana += castle_reward[n];
         label->col = gm::color_blue;
         break;
     case castle_kind::monster:
-        label->text = "Get";
+        label->text = std::to_string(n) + "\u00b7Get";
         gm::monster_high_num = invasion_castle_monster(n);
         label->col = color_yellow;
         break;

@@ -95,13 +95,13 @@ TEST(invasion_map, the_arrow_turns_its_frames_only_on_the_map_and_goes_on_from_w
 
 TEST(invasion_map, taken_castles_show_their_income_and_unlock_their_monsters) {
     map_world w(38);
-    EXPECT_EQ(w.label(1), "15");
+    EXPECT_EQ(w.label(1), "1\u00b715") << "the number stays with the income";
     EXPECT_EQ(w.get<ui_text>("invasion_castle_1_text").col, w.inv().color_yellow);
     EXPECT_EQ(w.icon(1), w.entry("invasion_castle_sprite_script", 2));
-    EXPECT_EQ(w.label(15), "1");
+    EXPECT_EQ(w.label(15), "15\u00b71");
     EXPECT_EQ(w.get<ui_text>("invasion_castle_15_text").col, gm::color_blue);
     EXPECT_EQ(w.icon(15), w.entry("invasion_castle_sprite_script", 6));
-    EXPECT_EQ(w.label(38), "Get");
+    EXPECT_EQ(w.label(38), "38\u00b7Get");
     EXPECT_EQ(w.icon(38), w.entry("invasion_castle_sprite_script", 4));
     EXPECT_EQ(w.icon(39), w.entry("invasion_castle_sprite_script", 1)) << "the next castle, a gold one";
     EXPECT_EQ(gm::monster_high_num, 15);
@@ -154,7 +154,7 @@ TEST(invasion_map, every_castle_taken_pays_the_last_zone_and_unlocks_monster_55)
     map_world w(228, 5);
     EXPECT_EQ(gm::gem_total, 5000);
     EXPECT_EQ(gm::monster_high_num, 55);
-    EXPECT_EQ(w.label(228), "Get");
+    EXPECT_EQ(w.label(228), "228\u00b7Get");
     EXPECT_EQ(w.get<ui_image>("zone_btn_6").img, w.entry("zone_Image_sprite_script", 16));
     for (const char* t : {"tower_a_obj", "tower_b_obj", "tower_c_obj", "tower_d_obj", "tower_e_obj"})
         EXPECT_TRUE(w.shown(t)) << t;
