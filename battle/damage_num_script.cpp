@@ -141,29 +141,31 @@ routine damage_num_script::damage_ani_start(int num) {
 }
 
 // Numbers that land together stand side by side or stack, so that each stays readable: the
-// number takes the first place, from its own, where its letters meet no other shown number's
-// (a row higher, or a width aside on the castle), and keeps its own when the field is full.
+// number takes the first place, from its own, where its letters (as large as they pop) meet no
+// other shown number's: a width aside over the castle, then a row lower, towards the castle and
+// away from the title above; it keeps its own place when the field is full.
 void damage_num_script::place_clear_of_others(std::size_t i, bool may_move_aside) {
+    constexpr float pop = 1.4f;   // the numbers pop up larger, then shrink back
     game_object& obj = *damage_num_obj[i];
     const vec2 size = number_size(*damage_num_text[i]);
     auto clear = [&](float x, float y) {
         for (std::size_t j = 0; j < damage_num_obj.size(); ++j) {
             if (j == i || !damage_num_obj[j]->active_self()) continue;
             const vec2 other = number_size(*damage_num_text[j]);
-            if (std::abs(damage_num_obj[j]->local_position.x - x) < (size.x + other.x) * 0.5f &&
+            if (std::abs(damage_num_obj[j]->local_position.x - x) < (size.x + other.x) * 0.5f * pop &&
                 std::abs(ran_y_pos[j] - y) < (size.y + other.y) * 0.5f)
                 return false;
         }
         return true;
     };
-    constexpr int rows = 6;
-    constexpr float widest_aside = 220;   // the castle's width on either side, in the set's units
+    constexpr int rows = 4;
+    constexpr float widest_aside = 110;   // over the castle, clear of the stage strip, in the set's units
     const float x0 = obj.local_position.x, y0 = ran_y_pos[i];
     for (int row = 0; row < rows; ++row) {
-        const float y = y0 + static_cast<float>(row) * size.y;
+        const float y = y0 - static_cast<float>(row) * size.y;
         for (int step = 0; step <= (may_move_aside ? 4 : 0); ++step) {
-            const float aside = static_cast<float>((step + 1) / 2) * size.x * (step % 2 == 1 ? 1.0f : -1.0f);
-            const float x = std::clamp(x0 + aside, -widest_aside, widest_aside);
+            const float aside = static_cast<float>((step + 1) / 2) * size.x * pop * (step % 2 == 1 ? 1.0f : -1.0f);
+            const float x = step == 0 ? x0 : std::clamp(x0 + aside, -widest_aside, widest_aside);
             if (!clear(x, y)) continue;
             obj.local_position.x = x;
             ran_y_pos[i] = y;

@@ -59,11 +59,13 @@ TEST(damage_numbers, take_the_lowest_free_of_twelve_slots_and_drop_a_thirteenth)
 TEST(damage_numbers, numbers_that_land_together_stand_apart) {
     numbers_world w;
     gm::game_state = "main";
-    for (int i = 0; i < 10; ++i) w.nums().damage_start(i % 2 == 0 ? "2286M" : "791.3M");
-    ASSERT_EQ(w.shown(), 10);
-    for (int a = 1; a <= 10; ++a) {
-        EXPECT_LE(std::abs(w.slot(a).local_position.x), 220.0f) << a << " stays over the castle";
-        for (int b = a + 1; b <= 10; ++b) {
+    for (int i = 0; i < 8; ++i) w.nums().damage_start(i % 2 == 0 ? "2286M" : "791.3M");
+    ASSERT_EQ(w.shown(), 8);
+    for (int a = 1; a <= 8; ++a) {
+        EXPECT_LE(std::abs(w.slot(a).local_position.x), 110.0f) << a << " stays over the castle";
+        EXPECT_LT(w.target(a), 550) << a << " rises no higher than a number alone, clear of the title";
+        EXPECT_GT(w.target(a), 400) << a << " and still rises";
+        for (int b = a + 1; b <= 8; ++b) {
             // Digits at size 23 are a little over half as wide as high.
             const float widths = static_cast<float>(w.text(a).text.size() + w.text(b).text.size()) * 0.5f * 0.55f * 23;
             const bool side_by_side = std::abs(w.slot(a).local_position.x - w.slot(b).local_position.x) >= widths;
