@@ -115,5 +115,24 @@ TEST(screens_e2e, the_battle_moments_at_full_size) {
     if (!out) GTEST_SKIP() << "this machine cannot draw";
 }
 
+// Every screen, in English and in Korean, at the window's size and at the canvas's full size:
+// no two texts run into each other, no text is drawn too small to read, and nothing sticks out
+// from under a screen (the driver's expect-layout ends the script at the first such frame).
+TEST(screens_e2e, every_screen_lays_out_with_nothing_out_of_place) {
+    for (const char* language : {"ENGLISH", "KOREA"}) {
+        SCOPED_TRACE(language);
+        temp_folder dir(std::string("layout-") + language);
+        {
+            memory_log_sink log;
+            sqlite_preference_store store((dir.path / "save" / "grimholt.db").string(), log);
+            store.set_string("LANGUAGE_STRING", language);
+        }
+        const auto r = run_game(e2e_script("layout_tour.txt"), dir.path / "save", "", dir.path);
+        if (r.output.find("cannot draw screenshots") != std::string::npos) GTEST_SKIP() << "this machine cannot draw";
+        EXPECT_EQ(r.exit_code, 0) << r.output;
+        EXPECT_NE(r.output.find("layout: ok"), std::string::npos) << "the checks ran";
+    }
+}
+
 }  // namespace
 }  // namespace grim
