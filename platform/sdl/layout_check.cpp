@@ -114,9 +114,37 @@ std::vector<std::string> drawn_under_full_screens(const std::vector<drawn_item>&
     return out;
 }
 
+std::vector<std::string> drawn_over_dims(const std::vector<drawn_item>& drawn, const SDL_FRect& view,
+                                         const layout_limits& limits) {
+    std::vector<std::string> out;
+    const float slack = limits.slack_px * per_view(limits);
+    auto covers_view = [&](const SDL_FRect& r) {
+        return r.x <= view.x + slack && r.y <= view.y + slack && r.x + r.w >= view.x + view.w - slack &&
+               r.y + r.h >= view.y + view.h - slack;
+    };
+    for (std::size_t d = 0; d < drawn.size(); ++d) {
+        const drawn_item& dim = drawn[d];
+        if (dim.kind != draw_kind::image || dim.alpha < 0.3f || dim.alpha > 0.97f || !covers_view(dim.rect)) continue;
+        const auto& img = *static_cast<const ui_image*>(dim.what);
+        if (img.col.r + img.col.g + img.col.b > 0.6f) continue;   // a dim is dark
+        const game_object& pop_up = dim.what->object();
+        if (pop_up.children().empty()) continue;   // a backdrop alone: the pop-up over it is a canvas of its own
+        for (std::size_t i = d + 1; i < drawn.size(); ++i) {
+            const drawn_item& over = drawn[i];
+            if (over.kind == draw_kind::button || over.alpha < 0.05f) continue;
+            bool inside_pop_up = false;
+            for (const game_object* p = &over.what->object(); p != nullptr && !inside_pop_up; p = p->parent())
+                inside_pop_up = p == &pop_up;
+            if (!inside_pop_up) out.push_back("drawn over the dim of " + pop_up.name() + ": " + name_of(over));
+        }
+    }
+    return out;
+}
+
 std::vector<std::string> layout_faults(const std::vector<drawn_item>& drawn, const SDL_FRect& view, const layout_limits& limits) {
     std::vector<std::string> out = overlapping_texts(drawn, limits);
-    for (const std::vector<std::string>& more : {small_texts(drawn, limits), drawn_under_full_screens(drawn, view, limits)})
+    for (const std::vector<std::string>& more :
+         {small_texts(drawn, limits), drawn_under_full_screens(drawn, view, limits), drawn_over_dims(drawn, view, limits)})
         out.insert(out.end(), more.begin(), more.end());
     return out;
 }

@@ -27,12 +27,17 @@ struct layout_limits {
 };
 
 // One line per fault, naming the objects: "texts overlap: a 'x' / b 'y'", "text too small: ...",
-// "sticks out from under screen_panel: ...".
+// "sticks out from under screen_panel: ...", "drawn over the dim of quit_pop_dim: ...".
 std::vector<std::string> overlapping_texts(const std::vector<drawn_item>& drawn, const layout_limits& limits);
 std::vector<std::string> small_texts(const std::vector<drawn_item>& drawn, const layout_limits& limits);
 std::vector<std::string> drawn_under_full_screens(const std::vector<drawn_item>& drawn, const SDL_FRect& view,
                                                   const layout_limits& limits);
-// All three.
+// A pop-up's dim (a dark, see-through image over the whole view with the pop-up inside it)
+// dims everything but its pop-up: nothing else may be drawn over it, such as a top bar or a
+// button on a canvas sorted above the pop-up's.
+std::vector<std::string> drawn_over_dims(const std::vector<drawn_item>& drawn, const SDL_FRect& view,
+                                         const layout_limits& limits);
+// All four.
 std::vector<std::string> layout_faults(const std::vector<drawn_item>& drawn, const SDL_FRect& view, const layout_limits& limits);
 
 }  // namespace grim::sdl

@@ -371,5 +371,28 @@ TEST(text_destination, is_on_whole_pixels_and_keeps_the_texture_size) {
     }
 }
 
+// A pop-up's dim on a low canvas leaves what later canvases draw bright: the top bar's counter
+// over it is out of place, the pop-up's own panel and text are not, nor is a pop-up over a
+// backdrop dim of its own canvas.
+TEST_F(render_fixture, layout_checks_find_what_is_drawn_over_a_pop_ups_dim) {
+    open(540, 960);
+    load(R"({"name": "low", "components": [{"type": "ui_canvas", "sort_order": -1}], "children": [
+              {"name": "pop_dim", "size": [1080, 1920], "components": [{"type": "ui_image", "color": [0, 0, 0, 0.6]}], "children": [
+                {"name": "pop_panel", "size": [600, 400], "components": [{"type": "ui_image", "color": [0.2, 0.2, 0.3, 1]}], "children": [
+                  {"name": "pop_text", "size": [500, 80], "components": [{"type": "ui_text", "text": "Sure?", "font_size": 40}]}]}]}]},
+            {"name": "top", "components": [{"type": "ui_canvas", "sort_order": 0}], "children": [
+              {"name": "counter", "pos": [0, 900], "size": [400, 80], "components": [{"type": "ui_text", "text": "1000", "font_size": 40}]}]},
+            {"name": "backdrop_canvas", "components": [{"type": "ui_canvas", "sort_order": 4}], "children": [
+              {"name": "backdrop", "size": [1080, 1920], "components": [{"type": "ui_image", "color": [0, 0, 0, 0.7]}]}]},
+            {"name": "daily_canvas", "components": [{"type": "ui_canvas", "sort_order": 5}], "children": [
+              {"name": "daily_panel", "size": [600, 400], "components": [{"type": "ui_image", "color": [0.2, 0.2, 0.3, 1]}]}]})");
+    draw();
+    layout_limits limits;
+    limits.view_height = frame->view().h;
+    EXPECT_THAT(drawn_over_dims(frame->drawn(), frame->view(), limits),
+                ::testing::ElementsAre("drawn over the dim of pop_dim: counter '1000'", "drawn over the dim of pop_dim: backdrop",
+                                       "drawn over the dim of pop_dim: daily_panel"));
+}
+
 }  // namespace
 }  // namespace grim::sdl
