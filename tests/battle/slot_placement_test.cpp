@@ -1,6 +1,8 @@
 // Placing the gate monster: the fill order, the placement view, the compare pop-up, the refused
-// placements, the slot panels and the letter details.
+// placements, the slot panels, the letter details and where the slot monsters stand on the field.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "platform/preference_store.h"
 #include "pvp/pvp_script.h"
@@ -86,6 +88,18 @@ TEST_F(slot_placement, the_fill_order_uncovers_the_occupied_slots_and_offers_the
             EXPECT_EQ(g.active(slot + "_hide"), n > r.occupied) << r.occupied << " " << n;
             EXPECT_EQ(g.active(slot + "_set_btn"), n == r.offered) << r.occupied << " " << n;
             EXPECT_EQ(g.active(slot + "_change_btn"), n <= 4 + r.unlocked_beyond_4) << r.occupied << " " << n;
+        }
+    }
+}
+
+// The eight slot monsters stand on the field in two rows of four, none on top of another: a
+// monster is about 1.3 units wide and 1.1 high at the field's scale.
+TEST_F(slot_placement, the_field_monsters_stand_apart) {
+    for (int a = 1; a <= 8; ++a) {
+        for (int b = a + 1; b <= 8; ++b) {
+            const vec3 pa = g.object("monster_" + std::to_string(a) + "_SkeletonAnimation").local_position;
+            const vec3 pb = g.object("monster_" + std::to_string(b) + "_SkeletonAnimation").local_position;
+            EXPECT_TRUE(std::abs(pa.x - pb.x) >= 1.4f || std::abs(pa.y - pb.y) >= 1.1f) << a << " and " << b << " overlap";
         }
     }
 }
