@@ -140,12 +140,12 @@ routine damage_num_script::damage_ani_start(int num) {
     obj.set_active(false);
 }
 
-// Numbers that land together stand side by side or stack, so that each stays readable: the
-// number takes the first place, from its own, where its letters (as large as they pop) meet no
-// other shown number's: a width aside over the castle, then a row lower, towards the castle and
-// away from the title above; it keeps its own place when the field is full.
+// Numbers that land together stand side by side or stack, so that each stays readable: a number
+// takes the first place where its letters (as large as they pop) meet no other shown number's:
+// its own, else a column of the castle, then the same a row lower, towards the castle and away
+// from the title above; it keeps its own place when the field is full.
 void damage_num_script::place_clear_of_others(std::size_t i, bool may_move_aside) {
-    constexpr float pop = 1.4f;   // the numbers pop up larger, then shrink back
+    constexpr float pop = 1.3f;   // the numbers pop up larger, then shrink back
     game_object& obj = *damage_num_obj[i];
     const vec2 size = number_size(*damage_num_text[i]);
     auto clear = [&](float x, float y) {
@@ -158,16 +158,20 @@ void damage_num_script::place_clear_of_others(std::size_t i, bool may_move_aside
         }
         return true;
     };
+    // Over the castle, clear of the stage strip: its own place when it is free, else the three
+    // columns of the castle, nearest first (in the set's units).
     constexpr int rows = 4;
-    constexpr float widest_aside = 110;   // over the castle, clear of the stage strip, in the set's units
+    constexpr float column = 110;
     const float x0 = obj.local_position.x, y0 = ran_y_pos[i];
+    if (clear(x0, y0)) return;
+    float places[3] = {0, -column, column};
+    std::sort(places, places + 3, [x0](float a, float b) { return std::abs(a - x0) < std::abs(b - x0); });
+    if (!may_move_aside) places[0] = x0;
     for (int row = 0; row < rows; ++row) {
         const float y = y0 - static_cast<float>(row) * size.y;
-        for (int step = 0; step <= (may_move_aside ? 4 : 0); ++step) {
-            const float aside = static_cast<float>((step + 1) / 2) * size.x * pop * (step % 2 == 1 ? 1.0f : -1.0f);
-            const float x = step == 0 ? x0 : std::clamp(x0 + aside, -widest_aside, widest_aside);
-            if (!clear(x, y)) continue;
-            obj.local_position.x = x;
+        for (int k = 0; k < (may_move_aside ? 3 : 1); ++k) {
+            if (!clear(places[k], y)) continue;
+            obj.local_position.x = places[k];
             ran_y_pos[i] = y;
             return;
         }
