@@ -19,7 +19,7 @@ namespace {
 
 using gm = game_manager_script;
 
-constexpr vec3 box_home{0, 6.5f, 0};
+constexpr vec3 box_home{box_script::rest_x, box_script::rest_y, 0};
 
 // The eight waves after the opening, 0.3 s apart: five coins each, and these gems and mana.
 struct box_wave {
@@ -117,7 +117,7 @@ routine effect_manager::box_open_corou() {
 routine effect_manager::box_open_ani_corou() {
     constexpr float hops[] = {0.06f, 0.04f, 0.02f, -0.02f, -0.04f, -0.06f};
     vec3& p = box_obj->local_position;
-    p.x = 0;
+    p.x = box_script::rest_x;
     for (std::size_t i = 0; i < std::size(hops); ++i) {
         box_obj->local_position.y += hops[i];
         if (i + 1 < std::size(hops)) co_await wait_003;

@@ -32,8 +32,8 @@ routine pickup_script::pickup_corou() {
     vec3& p = object().local_position;
     if (is_box()) {
         ran_x = 0;
-        ran_y = 900;
-        p = {0, toss_start.y, p.z};
+        ran_y = 0;   // the box comes down beside the castle, clear of the title above it
+        p = {box_script::rest_x, box_script::rest_y, p.z};
     } else {
         ran_x = static_cast<float>(rnd.range(-200, 200));
         ran_y = static_cast<float>(rnd.range(900, 970));
@@ -96,7 +96,7 @@ void box_script::fixed_update() {
     if (game_manager_script::game_state == "pvp") object().set_active(false);
     vec3& p = object().local_position;
     if (p.y < floor_y) {
-        p = {0, floor_y, p.z};
+        p = {rest_x, floor_y, p.z};
         body->set_type(body_type::fixed);
     }
 }

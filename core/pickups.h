@@ -71,7 +71,11 @@ protected:
 // The treasure box: tossed straight up, it lands on the floor at height 5.68 and waits there.
 class box_script : public pickup_script {
 public:
-    static constexpr float floor_y = 5.68f;
+    // Where the box comes to rest: beside the castle on the left, clear of the castle, the
+    // monster's title above it and the buttons down the left edge.
+    static constexpr float rest_x = -2.0f;
+    static constexpr float rest_y = 4.9f;
+    static constexpr float floor_y = 4.2f;
 
     routine box_corou() { return pickup_corou(); }
     void fixed_update() override;

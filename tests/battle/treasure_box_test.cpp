@@ -50,7 +50,7 @@ TEST(treasure_box, an_untouched_box_loses_its_button_after_8_s_then_fades_over_5
     EXPECT_FALSE(t.box());
     EXPECT_FLOAT_EQ(t.alpha(), 1);
     EXPECT_EQ(effect_manager::box_hide_count, 0);
-    EXPECT_FLOAT_EQ(t.fx().box_obj->local_position.y, 6.5f);
+    EXPECT_FLOAT_EQ(t.fx().box_obj->local_position.y, box_script::rest_y);
     EXPECT_FALSE(t.fx().box_box_script->enabled());
 }
 

@@ -138,8 +138,8 @@ TEST(box, lands_on_its_floor_and_waits_there) {
     box.set_enabled(true);
     w.fx().start_routine(box.box_corou());
     EXPECT_TRUE(box.object().active_self());
-    EXPECT_EQ(box.object().local_position, (vec3{0, 6.5f, -2}));
-    EXPECT_EQ(box.ran_y, 900);
+    EXPECT_EQ(box.object().local_position, (vec3{box_script::rest_x, box_script::rest_y, -2}));
+    EXPECT_EQ(box.ran_y, 0);
     w.host->seconds(1.5);
     EXPECT_FLOAT_EQ(box.object().local_position.y, box_script::floor_y);
     EXPECT_FLOAT_EQ(box.object().local_position.z, -2);
@@ -151,7 +151,7 @@ TEST(box, lands_on_its_floor_and_waits_there) {
     box.body->set_type(body_type::dynamic);
     box.object().local_position = {1, 3, -2};
     w.host->frames(2);
-    EXPECT_EQ(box.object().local_position, (vec3{0, box_script::floor_y, -2}));
+    EXPECT_EQ(box.object().local_position, (vec3{box_script::rest_x, box_script::floor_y, -2}));
     EXPECT_EQ(box.body->type, body_type::fixed);
 
     gm::game_state = "pvp";
