@@ -21,14 +21,15 @@ using gm = game_manager_script;
 constexpr const char* today = "2026.12.27. 14:05:09";
 constexpr const char* tomorrow = "2026.12.28. 00:00:00";
 
-// Passes every GET on with a short timeout, so that a late or silent page is given up on quickly;
-// remembers the timeout the game asked for.
+// Passes every GET on with a timeout of its own (short where a late or silent page must be given
+// up on quickly, long enough elsewhere for a loaded machine); remembers the timeout the game asked for.
 struct hurried_web final : web_client {
     curl_web_client inner;
     double asked = 0;
-    std::shared_ptr<web_request> get(const std::string& url, double timeout, std::size_t max_bytes) override {
-        asked = timeout;
-        return inner.get(url, 0.3, max_bytes);
+    double timeout = 5;
+    std::shared_ptr<web_request> get(const std::string& url, double timeout_asked, std::size_t max_bytes) override {
+        asked = timeout_asked;
+        return inner.get(url, timeout, max_bytes);
     }
     void deliver() override { inner.deliver(); }
 };
@@ -229,6 +230,7 @@ TEST(daily_bonus, every_time_server_failure_grants_and_stores_nothing) {
     };
     for (const row& r : rows) {
         daily_game d(3);
+        d.web.timeout = 0.3;
         d.page.set_fixed(r.answer);
         d.check();
         EXPECT_EQ(gm::gem_total, 0) << r.what;
