@@ -54,7 +54,8 @@ TEST(label_fit, every_text_fits_its_box_in_every_language_at_both_window_sizes) 
     const setter setters[] = {&text_script::text_korea_set, &text_script::text_english_set, &text_script::text_japan_set,
                               &text_script::text_china_set, &text_script::text_taiwan_set, &text_script::text_rusia_set};
     for (std::size_t l = 0; l < language_count; ++l) {
-        (texts.*setters[l])();
+        const setter set = setters[l];   // called through a copy: GCC 12's bounds check misreads setters[l] in a member call
+        (texts.*set)();
         cache.set_language(language_codes[l]);
         for (float scale : {1.0f, 0.5f})
             EXPECT_EQ(misfits(cache, g.eng(), scale), "") << language_codes[l] << " at " << 1080 * scale << " x " << 1920 * scale;

@@ -85,7 +85,8 @@ TEST(language_choice, every_table_fills_every_target_and_applying_it_again_chang
                               &text_script::text_china_set, &text_script::text_taiwan_set, &text_script::text_rusia_set};
     for (std::size_t l = 0; l < language_count; ++l) {
         SCOPED_TRACE(language_codes[l]);
-        (g.texts().*setters[l])();
+        const setter set = setters[l];   // called through a copy: GCC 12's bounds check misreads setters[l] in a member call
+        (g.texts().*set)();
         std::vector<std::string> first;
         for (const interface_row& r : rows) {
             first.push_back(g.target_text(r));
@@ -94,7 +95,7 @@ TEST(language_choice, every_table_fills_every_target_and_applying_it_again_chang
             }
         }
         EXPECT_EQ(g.store().get_string("LANGUAGE_STRING"), language_codes[l]);
-        (g.texts().*setters[l])();
+        (g.texts().*set)();
         for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(g.target_text(rows[i]), first[i]) << "row " << rows[i].number;
     }
 }
