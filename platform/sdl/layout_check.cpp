@@ -76,6 +76,28 @@ std::vector<std::string> overlapping_texts(const std::vector<drawn_item>& drawn,
     return out;
 }
 
+std::vector<std::string> pictures_over_texts(const std::vector<drawn_item>& drawn, const layout_limits& limits) {
+    std::vector<std::string> out;
+    const float slack = limits.slack_px * per_view(limits);
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const drawn_item& t = drawn[i];
+        if (t.kind != draw_kind::text || t.alpha < 0.2f) continue;
+        for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+            const drawn_item& p = drawn[j];
+            if (p.kind != draw_kind::image && p.kind != draw_kind::sprite) continue;
+            if (p.alpha < 0.3f) continue;
+            // A picture over the whole text is a panel or a screen laid over it, and hides it
+            // from there on; a picture that takes a bite out of its letters is out of place.
+            if (inside(t.rect, p.rect, 0.5f)) break;
+            const span o = overlap(t.rect, p.rect);
+            if (o.w <= slack || o.h <= std::max(slack, 0.3f * t.rect.h)) continue;
+            if (hidden_between(drawn, j, drawn.size(), common(t.rect, p.rect))) continue;   // a screen over both
+            out.push_back("drawn over the letters of " + name_of(t) + ": " + name_of(p));
+        }
+    }
+    return out;
+}
+
 std::vector<std::string> small_texts(const std::vector<drawn_item>& drawn, const layout_limits& limits) {
     std::vector<std::string> out;
     const float smallest = limits.smallest_text_px * per_view(limits);
@@ -146,6 +168,8 @@ std::vector<std::string> layout_faults(const std::vector<drawn_item>& drawn, con
     for (const std::vector<std::string>& more :
          {small_texts(drawn, limits), drawn_under_full_screens(drawn, view, limits), drawn_over_dims(drawn, view, limits)})
         out.insert(out.end(), more.begin(), more.end());
+    const std::vector<std::string> bites = pictures_over_texts(drawn, limits);
+    out.insert(out.end(), bites.begin(), bites.end());
     return out;
 }
 

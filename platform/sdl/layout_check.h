@@ -27,8 +27,12 @@ struct layout_limits {
 };
 
 // One line per fault, naming the objects: "texts overlap: a 'x' / b 'y'", "text too small: ...",
+// "drawn over the letters of a 'x': icon",
 // "sticks out from under screen_panel: ...", "drawn over the dim of quit_pop_dim: ...".
 std::vector<std::string> overlapping_texts(const std::vector<drawn_item>& drawn, const layout_limits& limits);
+// A picture drawn over part of a text's letters, such as an icon row laid over a line of text.
+// One over the whole text (a pop-up's panel, a screen) covers it and is no fault.
+std::vector<std::string> pictures_over_texts(const std::vector<drawn_item>& drawn, const layout_limits& limits);
 std::vector<std::string> small_texts(const std::vector<drawn_item>& drawn, const layout_limits& limits);
 std::vector<std::string> drawn_under_full_screens(const std::vector<drawn_item>& drawn, const SDL_FRect& view,
                                                   const layout_limits& limits);
@@ -37,7 +41,7 @@ std::vector<std::string> drawn_under_full_screens(const std::vector<drawn_item>&
 // button on a canvas sorted above the pop-up's.
 std::vector<std::string> drawn_over_dims(const std::vector<drawn_item>& drawn, const SDL_FRect& view,
                                          const layout_limits& limits);
-// All four.
+// All five.
 std::vector<std::string> layout_faults(const std::vector<drawn_item>& drawn, const SDL_FRect& view, const layout_limits& limits);
 
 }  // namespace grim::sdl

@@ -394,5 +394,23 @@ TEST_F(render_fixture, layout_checks_find_what_is_drawn_over_a_pop_ups_dim) {
                                        "drawn over the dim of pop_dim: daily_panel"));
 }
 
+// A row of icons laid over a line of text bites into its letters; a panel laid over the whole
+// text covers it, and an icon beside the text is clear of it.
+TEST_F(render_fixture, layout_checks_find_pictures_over_part_of_a_texts_letters) {
+    open(540, 960);
+    load(R"({"name": "canvas", "components": [{"type": "ui_canvas"}], "children": [
+              {"name": "ability_line", "pos": [0, -300], "size": [1000, 60], "components": [{"type": "ui_text", "text": "Critical damage +60%   Critical damage +60%", "font_size": 40}]},
+              {"name": "skill_icon", "pos": [0, -300], "size": [90, 90], "components": [{"type": "ui_image", "color": [0.3, 0.6, 0.3, 1]}]},
+              {"name": "covered", "pos": [0, 300], "size": [400, 60], "components": [{"type": "ui_text", "text": "covered", "font_size": 40}]},
+              {"name": "panel", "pos": [0, 300], "size": [600, 200], "components": [{"type": "ui_image", "color": [0.2, 0.2, 0.3, 1]}]},
+              {"name": "amount", "pos": [0, 0], "size": [300, 60], "components": [{"type": "ui_text", "text": "+15", "font_size": 40}]},
+              {"name": "gold_icon", "pos": [-120, 0], "size": [50, 50], "components": [{"type": "ui_image", "color": [1, 0.8, 0, 1]}]}]})");
+    draw();
+    layout_limits limits;
+    limits.view_height = frame->view().h;
+    EXPECT_THAT(pictures_over_texts(frame->drawn(), limits),
+                ::testing::ElementsAre("drawn over the letters of ability_line 'Critical damage +60%   Critical damage +...': skill_icon"));
+}
+
 }  // namespace
 }  // namespace grim::sdl
