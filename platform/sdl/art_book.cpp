@@ -219,7 +219,8 @@ art_image art_book::draw(std::string_view sprite, int width, int height, bool mi
         const int y0 = static_cast<int>(std::lround(l.y * h - static_cast<float>(layer.height) * 0.5f));
         draw_over(img, layer, x0, y0, l.icon.empty() ? color{1, 1, 1, l.tint.a} : l.tint);
     }
-    return mirrored ? mirror(img) : img;
+    if (mirrored) return mirror(img);
+    return img;   // moved out, not copied as a conditional expression would
 }
 
 art_image art_book::draw_skin(std::string_view skin, int width, int height, bool mirrored) const {

@@ -27,7 +27,14 @@ void no_device(log_sink& log, const char* why) {
 }
 }  // namespace
 
-desktop_audio::desktop_audio(log_sink& log, bool start, std::string sound_table) : log_(log) {
+desktop_audio::desktop_audio(log_sink& log, bool start, std::string sound_table, bool later)
+    : log_(log), start_(start), sound_table_(std::move(sound_table)) {
+    if (!later) open_device();
+}
+
+void desktop_audio::open_device() {
+    if (tried_) return;
+    tried_ = true;
 #ifdef GRIM_HAVE_ALSA
     snd_lib_error_set_handler(&quiet_alsa);
 #endif
@@ -50,12 +57,14 @@ desktop_audio::desktop_audio(log_sink& log, bool start, std::string sound_table)
     }
     rate_ = have.freq;
     voices_.reserve(max_voices);
-    if (!sound_table.empty())
-        loader_ = std::thread([this, path = std::move(sound_table)]() mutable {
+    if (!sound_table_.empty())
+        loader_ = std::thread([this, path = std::move(sound_table_)]() mutable {
             load_sound_files(std::move(path));
             SDL_TLSCleanup();   // SDL keeps an error text per thread; this one is not SDL's own, so it frees it here
         });
-    if (start) SDL_PauseAudioDevice(device_, 0);
+    if (music_wanted_) set_music(music_wanted_->clip, music_wanted_->volume, music_wanted_->playing);
+    music_wanted_.reset();
+    if (start_) SDL_PauseAudioDevice(device_, 0);
 }
 
 desktop_audio::~desktop_audio() {
@@ -129,6 +138,7 @@ void desktop_audio::play_one_shot(audio_clip clip, float volume) {
 }
 
 void desktop_audio::set_music(audio_clip clip, float volume, bool playing) {
+    if (!tried_) music_wanted_ = wanted_music{clip, volume, playing};
     if (device_ == 0) return;
     const std::vector<float>* s = playing ? samples_of(clip, true) : nullptr;
     SDL_LockAudioDevice(device_);

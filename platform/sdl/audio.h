@@ -4,8 +4,11 @@
 // installed sound sets that the sound table names (sound_files.h), decoded on a thread of their own
 // from the start, so the first frame does not wait for them; a clip without a readable file is
 // synthesised from its name the first time it plays. Without an audio device the game runs silent.
+// The window opens the device and starts the decoding after its first frame, so that neither
+// the device's probe nor the decoding thread delays it.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,7 +24,9 @@ class desktop_audio final : public audio_output {
 public:
     // `start` false keeps the device paused, so that only calls to mix() take samples (tests).
     // `sound_table` is the path of the sound table; empty, every clip is synthesised.
-    explicit desktop_audio(log_sink& log, bool start = true, std::string sound_table = {});
+    // `later` leaves the device closed until open_device(); until then sounds are not played, and
+    // the music asked for starts when it opens.
+    explicit desktop_audio(log_sink& log, bool start = true, std::string sound_table = {}, bool later = false);
     ~desktop_audio() override;
     desktop_audio(const desktop_audio&) = delete;
     desktop_audio& operator=(const desktop_audio&) = delete;
@@ -29,6 +34,8 @@ public:
     // The names of the clips; set once the engine exists.
     void set_catalog(const asset_catalog* catalog) { catalog_ = catalog; }
     bool open() const { return device_ != 0; }
+    // Opens the device and starts decoding the sound files, the first time it is called.
+    void open_device();
 
     void play_one_shot(audio_clip clip, float volume) override;
     void set_music(audio_clip clip, float volume, bool playing) override;
@@ -48,6 +55,15 @@ private:
     static void callback(void* self, Uint8* stream, int bytes);
 
     log_sink& log_;
+    bool start_;
+    std::string sound_table_;
+    bool tried_ = false;   // open_device() has run
+    struct wanted_music {
+        audio_clip clip;
+        float volume = 0;
+        bool playing = false;
+    };
+    std::optional<wanted_music> music_wanted_;   // asked for before the device opened
     const asset_catalog* catalog_ = nullptr;
     SDL_AudioDeviceID device_ = 0;
     bool subsystem_ = false;

@@ -93,7 +93,7 @@ std::string milliseconds_text(std::int64_t ns) {
 class desktop_game {
 public:
     desktop_game(component_registry& registry, const desktop_options& o, window_parts& w, std::int64_t started_ns)
-        : started_ns_(started_ns), win_(w), log_(log_file(o.data_dir), o.verbose, terminal_), audio_(log_, true, o.asset_dir + "/audio/sounds.json"), frame_(w.renderer, log_, sdl::art_book::load(o.asset_dir, sdl::art_book::default_icon_set_file(), log_)) {
+        : started_ns_(started_ns), win_(w), log_(log_file(o.data_dir), o.verbose, terminal_), audio_(log_, true, o.asset_dir + "/audio/sounds.json", true), frame_(w.renderer, log_, sdl::art_book::load(o.asset_dir, sdl::art_book::default_icon_set_file(), log_)) {
         if (SDL_RendererInfo info{}; SDL_GetRendererInfo(w.renderer, &info) == 0 && info.name != nullptr)
             log_.write(std::string("drawing with SDL's ") + info.name + " renderer");
         store_ = open_store(o.data_dir, log_);
@@ -141,7 +141,10 @@ public:
             }
             frame_.draw(*engine_, width_, height_);
             SDL_RenderPresent(win_.renderer);
-            if (frames_ == 1) log_.write("first frame drawn " + milliseconds_text(steady_ns() - started_ns_) + " ms after the launch");
+            if (frames_ == 1) {
+                log_.write("first frame drawn " + milliseconds_text(steady_ns() - started_ns_) + " ms after the launch");
+                audio_.open_device();   // the sound device and files come after the first frame
+            }
 
             Uint64 now = SDL_GetPerformanceCounter();
             double spent = static_cast<double>(now - last) / ticks;

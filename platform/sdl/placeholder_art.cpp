@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 
 namespace grim::sdl {
 
@@ -398,11 +399,13 @@ void draw_background(art_image& img, const sprite_look& look) {
         if (t < ground_top) c = mix_colour(f.sky_top, f.sky_low, t / ground_top);
         else if (t < floor_top) c = mix_colour(f.ground, shade(f.ground, 0.8f), (t - ground_top) / (floor_top - ground_top));
         else c = mix_colour(f.floor, shade(f.floor, 0.6f), (t - floor_top) / (1 - floor_top));
-        // An opaque row on a clear image is its colour: written once and copied along (the
-        // loading screen's background is the start's largest picture).
-        std::uint8_t* row = &img.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) * 4];
+        // An opaque row on a clear image is its colour: its first pixel written once and the
+        // row filled by doubling copies (the loading screen's background is the start's largest
+        // picture).
+        const std::size_t row_bytes = static_cast<std::size_t>(img.width) * 4;
+        std::uint8_t* row = &img.rgba[static_cast<std::size_t>(y) * row_bytes];
         blend(img, 0, y, c, 1);
-        for (int x = 1; x < img.width; ++x) std::copy(row, row + 4, row + static_cast<std::size_t>(x) * 4);
+        for (std::size_t done = 4; done < row_bytes; done *= 2) std::memcpy(row + done, row, std::min(done, row_bytes - done));
     }
     const float freq = 1.5f + static_cast<float>(n % 3) * 0.5f;
     fill(img, 0, h * (ground_top - 0.08f), w, h * ground_top + 1, f.hills, [=](float x, float y) {
@@ -515,7 +518,8 @@ art_image draw_sprite(std::string_view name, int width, int height, bool mirrore
         case art_kind::solid: rect_fill(img, 0, 0, width_of(img), height_of(img), white); break;
         case art_kind::panel: draw_panel(img, look); break;
     }
-    return mirrored ? mirror(img) : img;
+    if (mirrored) return mirror(img);
+    return img;   // moved out, not copied as a conditional expression would
 }
 
 art_image draw_sprite(std::string_view name, bool mirrored) {
@@ -529,7 +533,8 @@ art_image draw_figure(std::string_view skin, int width, int height, bool mirrore
     const float w = width_of(img), h = height_of(img);
     draw_creature_at(img, w * 0.5f, h * 0.55f, std::min(w, h) * 0.36f, static_cast<int>(hash % 997),
                      hsv(static_cast<float>(hash % 360), 0.6f, 0.8f));
-    return mirrored ? mirror(img) : img;
+    if (mirrored) return mirror(img);
+    return img;   // moved out, not copied as a conditional expression would
 }
 
 art_image mirror(const art_image& img) {

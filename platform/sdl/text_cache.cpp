@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/sdl/placeholder_art.h"
+#include "platform/sdl/text_outline.h"
 
 namespace grim::sdl {
 
@@ -23,42 +24,6 @@ std::uint32_t pack(color c) {
 
 SDL_Color unpack(std::uint32_t v) {
     return {static_cast<Uint8>(v >> 24), static_cast<Uint8>(v >> 16), static_cast<Uint8>(v >> 8), static_cast<Uint8>(v)};
-}
-
-// The text on a copy `edge` pixels larger on each side, over its letters' shape grown by `edge`
-// in the outline's colour, so that it reads on any background.
-SDL_Surface* with_outline(SDL_Surface* text, int edge, SDL_Color ink) {
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, text->w + 2 * edge, text->h + 2 * edge, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (out == nullptr) return nullptr;
-    SDL_LockSurface(text);
-    SDL_LockSurface(out);
-    const auto alpha_at = [&](int x, int y) -> int {
-        if (x < 0 || y < 0 || x >= text->w || y >= text->h) return 0;
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(text->pixels) + static_cast<std::ptrdiff_t>(y) * text->pitch);
-        return static_cast<int>(row[x] >> 24);
-    };
-    std::vector<std::pair<int, int>> disc;
-    for (int dy = -edge; dy <= edge; ++dy)
-        for (int dx = -edge; dx <= edge; ++dx)
-            if (dx * dx + dy * dy <= edge * edge + edge) disc.emplace_back(dx, dy);
-    for (int y = 0; y < out->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch);
-        for (int x = 0; x < out->w; ++x) {
-            int a = 0;
-            for (const auto& [dx, dy] : disc) {
-                a = std::max(a, alpha_at(x - edge + dx, y - edge + dy));
-                if (a == 255) break;
-            }
-            a = a * ink.a / 255;
-            row[x] = static_cast<Uint32>(a) << 24 | static_cast<Uint32>(ink.r) << 16 | static_cast<Uint32>(ink.g) << 8 | ink.b;
-        }
-    }
-    SDL_UnlockSurface(out);
-    SDL_UnlockSurface(text);
-    SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_BLEND);
-    SDL_Rect at{edge, edge, text->w, text->h};
-    SDL_BlitSurface(text, nullptr, out, &at);
-    return out;
 }
 
 // Blending a line's parts onto the clear surface leaves their colours multiplied by their
@@ -153,8 +118,10 @@ text_cache::text_cache(SDL_Renderer* renderer, log_sink& log, std::string font_f
 
 text_cache::~text_cache() {
     for (auto& [key, e] : entries_) drop(e);
-    for (auto& [key, a] : atlases_)
+    for (auto& [key, a] : atlases_) {
         if (a.texture != nullptr) SDL_DestroyTexture(a.texture);
+        if (a.sheet != nullptr) SDL_FreeSurface(a.sheet);
+    }
     for (auto& [key, f] : fonts_) TTF_CloseFont(f);
     fonts_.clear();
     if (ttf_ready_) TTF_Quit();
@@ -225,49 +192,87 @@ const std::vector<char32_t>& text_cache::decoded(std::string_view text) {
     return cps_;
 }
 
-const text_cache::glyph_atlas& text_cache::atlas(font_face face, int px) {
+text_cache::glyph_atlas& text_cache::atlas(font_face face, int px) {
     const int key = static_cast<int>(face) * 1000 + px;
     if (auto it = atlases_.find(key); it != atlases_.end()) return it->second;
     glyph_atlas& a = atlases_[key];
-    TTF_Font* f = font(face, px);
-    if (f == nullptr) return a;
-    a.line_height = TTF_FontLineSkip(f);
-    // The glyphs side by side in rows of at most 1024 pixels.
+    if (TTF_Font* f = font(face, px)) {
+        a.usable = true;
+        a.line_height = TTF_FontLineSkip(f);
+    }
+    return a;
+}
+
+// Measures and draws the text's glyphs the atlas lacks, side by side in rows of at most 1024
+// pixels with a clear pixel between them, so that filtering does not bleed. False when one does
+// not fit the largest texture: the text then takes the whole text's way.
+bool text_cache::add_glyphs(glyph_atlas& a, font_face face, int px, std::string_view text) {
     constexpr int row_width = 1024;
-    std::array<SDL_Surface*, 95> parts{};
-    int x = 0, y = 0, row_h = 0;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const auto cp = static_cast<Uint32>(' ' + i);
+    bool grown = false;
+    for (char c : text) {
+        const auto i = static_cast<std::size_t>(c - ' ');
+        if (a.known[i]) continue;
+        TTF_Font* f = font(face, px);   // the font may have been closed and opened again since
+        if (f == nullptr) return false;
+        const auto cp = static_cast<Uint32>(c);
         int adv = 0;
         if (TTF_GlyphMetrics32(f, cp, nullptr, nullptr, nullptr, nullptr, &adv) != 0) adv = px / 2;
+        SDL_Surface* part = c == ' ' ? nullptr : TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255});
+        if (part != nullptr) {
+            if (a.x + part->w > row_width) {
+                a.x = 0;
+                a.y += a.row_h + 1;
+                a.row_h = 0;
+            }
+            const SDL_Rect at{a.x, a.y, part->w, part->h};
+            const int needed = at.y + at.h;
+            if (part->w > row_width || needed > max_texture_side) {
+                SDL_FreeSurface(part);
+                return false;
+            }
+            if (a.sheet == nullptr || needed > a.sheet->h) {
+                // Room for two rows more than asked, or twice the height: a sheet grows a few times at most.
+                const int h = std::min(max_texture_side, std::max(needed + 2 * (at.h + 1), a.sheet != nullptr ? 2 * a.sheet->h : 0));
+                SDL_Surface* taller = SDL_CreateRGBSurfaceWithFormat(0, row_width, h, 32, SDL_PIXELFORMAT_ARGB8888);
+                if (taller == nullptr) {
+                    SDL_FreeSurface(part);
+                    return false;
+                }
+                SDL_FillRect(taller, nullptr, 0);
+                if (a.sheet != nullptr) {
+                    SDL_SetSurfaceBlendMode(a.sheet, SDL_BLENDMODE_NONE);
+                    SDL_BlitSurface(a.sheet, nullptr, taller, nullptr);
+                    SDL_FreeSurface(a.sheet);
+                }
+                a.sheet = taller;
+                grown = true;
+            }
+            SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);   // copied as it is, alpha and all
+            SDL_Rect dst = at;
+            SDL_BlitSurface(part, nullptr, a.sheet, &dst);
+            SDL_FreeSurface(part);
+            if (!grown && a.texture != nullptr) {
+                const auto* pixels = static_cast<const std::uint8_t*>(a.sheet->pixels) +
+                                     static_cast<std::ptrdiff_t>(at.y) * a.sheet->pitch + static_cast<std::ptrdiff_t>(at.x) * 4;
+                SDL_UpdateTexture(a.texture, &at, pixels, a.sheet->pitch);
+            }
+            a.src[i] = at;
+            a.x += at.w + 1;
+            a.row_h = std::max(a.row_h, at.h);
+        }
         a.advance[i] = adv;
-        parts[i] = cp == ' ' ? nullptr : TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255});
-        if (parts[i] == nullptr) continue;
-        if (x + parts[i]->w > row_width) {
-            x = 0;
-            y += row_h + 1;
-            row_h = 0;
-        }
-        a.src[i] = {x, y, parts[i]->w, parts[i]->h};
-        x += parts[i]->w + 1;   // a clear column between glyphs, so that filtering does not bleed
-        row_h = std::max(row_h, parts[i]->h);
+        a.known[i] = true;
+        ++atlas_glyphs_;
     }
-    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, row_width, std::max(1, y + row_h), 32, SDL_PIXELFORMAT_ARGB8888);
-    if (sheet != nullptr) {
-        SDL_FillRect(sheet, nullptr, 0);
-        for (std::size_t i = 0; i < parts.size(); ++i) {
-            if (parts[i] == nullptr) continue;
-            SDL_SetSurfaceBlendMode(parts[i], SDL_BLENDMODE_NONE);   // copied as they are, alpha and all
-            SDL_Rect at = a.src[i];
-            SDL_BlitSurface(parts[i], nullptr, sheet, &at);
+    if (grown || (a.texture == nullptr && a.sheet != nullptr)) {
+        if (a.texture != nullptr) SDL_DestroyTexture(a.texture);
+        a.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, a.sheet->w, a.sheet->h);
+        if (a.texture != nullptr) {
+            SDL_UpdateTexture(a.texture, nullptr, a.sheet->pixels, a.sheet->pitch);
+            SDL_SetTextureBlendMode(a.texture, SDL_BLENDMODE_BLEND);
         }
-        a.texture = SDL_CreateTextureFromSurface(renderer_, sheet);
-        if (a.texture != nullptr) SDL_SetTextureBlendMode(a.texture, SDL_BLENDMODE_BLEND);
-        SDL_FreeSurface(sheet);
     }
-    for (SDL_Surface* p : parts)
-        if (p != nullptr) SDL_FreeSurface(p);
-    return a;
+    return a.texture != nullptr || a.sheet == nullptr;
 }
 
 std::optional<atlas_line> text_cache::counter(const text_request& r) {
@@ -277,8 +282,8 @@ std::optional<atlas_line> text_cache::counter(const text_request& r) {
         if (c < ' ' || c > '~' || (c == '<' && r.rich_text)) return std::nullopt;
     const font_face face = language_face_ ? *language_face_ : font_face::korean;
     const int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(r.font_size) * r.scale)), 1, max_pixel_size);
-    const glyph_atlas& a = atlas(face, px);
-    if (a.texture == nullptr) return std::nullopt;
+    glyph_atlas& a = atlas(face, px);
+    if (!a.usable || !add_glyphs(a, face, px, r.text) || a.texture == nullptr) return std::nullopt;
     line_.clear();
     int x = 0;
     for (char c : r.text) {

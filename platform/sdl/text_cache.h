@@ -9,6 +9,7 @@
 // another face that has it. Without the CJK file, texts are drawn as boxes; without Noto Sans,
 // Russian is drawn with the CJK faces.
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -108,6 +109,8 @@ public:
 
     std::size_t size() const { return entries_.size(); }
     std::uint64_t renders() const { return renders_; }
+    // Glyphs drawn into the counters' atlases so far.
+    std::uint64_t atlas_glyphs() const { return atlas_glyphs_; }
 
 private:
     struct entry {
@@ -128,13 +131,21 @@ private:
     text_fit lay_out(const text_request& r, font_face primary);
     text_texture render(const text_request& r, font_face primary);
     const std::vector<char32_t>& decoded(std::string_view text);
+    // A face's atlas at one size, filled as its counters need glyphs: a start that shows "0%"
+    // renders two glyphs, not the 95. The sheet keeps the pixels the texture holds, so that a
+    // sheet that fills up grows into a taller texture.
     struct glyph_atlas {
-        SDL_Texture* texture = nullptr;   // null: the face has no font at this size
+        bool usable = false;              // the face has a font at this size
         int line_height = 0;
+        SDL_Surface* sheet = nullptr;
+        SDL_Texture* texture = nullptr;
+        int x = 0, y = 0, row_h = 0;      // where the next glyph goes
         std::array<SDL_Rect, 95> src{};   // ' ' to '~'
         std::array<int, 95> advance{};
+        std::bitset<95> known;            // measured, and drawn into the sheet
     };
-    const glyph_atlas& atlas(font_face face, int px);
+    glyph_atlas& atlas(font_face face, int px);
+    bool add_glyphs(glyph_atlas& a, font_face face, int px, std::string_view text);
     void drop(entry& e);
 
     SDL_Renderer* renderer_;
@@ -148,6 +159,7 @@ private:
     std::size_t max_entries_;
     std::uint64_t frame_ = 0;
     std::uint64_t renders_ = 0;
+    std::uint64_t atlas_glyphs_ = 0;
     std::vector<char32_t> cps_;
     std::vector<run_glyph> glyphs_;
     text_metrics metrics_;   // of the text last laid out

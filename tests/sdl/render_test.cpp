@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/frame_renderer.h"
 #include "platform/ui.h"
@@ -236,6 +237,49 @@ TEST_F(render_fixture, a_changing_counter_draws_from_the_glyph_atlas_as_the_whol
     }
     EXPECT_EQ(frame->texts().renders(), renders);
     EXPECT_LE(frame->texts().size(), kept);
+}
+
+// The atlas takes a counter's glyphs as they are first shown, so the loading screen's "0%" draws
+// two, and it grows as it fills: a number shown after every other glyph looks pixel for pixel as
+// it does shown first.
+TEST_F(render_fixture, the_glyph_atlas_fills_as_counters_show_glyphs_and_draws_them_the_same) {
+    const std::string scene = R"({"name": "canvas", "components": [{"type": "ui_canvas"}], "children": [
+              {"name": "counter", "size": [1080, 300], "components": [{"type": "ui_text", "text": "0%", "font_size": 200}]}]})";
+    const auto shot = [&] {
+        draw();
+        std::vector<Uint32> px;
+        for (int y = 330; y < 630; ++y)
+            for (int x = 0; x < 540; ++x) px.push_back(static_cast<const Uint32*>(surface->pixels)[y * surface->pitch / 4 + x]);
+        return px;
+    };
+    const std::vector<std::string> numbers = {"0%", "12.5K", "x1.5", "907", "~"};
+    open(540, 960);
+    if (!frame->texts().has_font()) GTEST_SKIP() << "the Noto CJK font is not installed";
+    load(scene);
+    auto* t = fx.eng().find("counter")->get_component<ui_text>();
+    std::vector<std::vector<Uint32>> first;
+    for (const std::string& n : numbers) {
+        open(540, 960);   // a new renderer, with an empty atlas
+        t->text = n;
+        first.push_back(shot());
+        if (n == "0%") {
+            EXPECT_EQ(frame->texts().atlas_glyphs(), 2u);
+        }
+    }
+    open(540, 960);
+    std::string all;   // every printable character but the colour tags' '<', in an order unlike the numbers'
+    for (char c = '~'; c >= ' '; --c)
+        if (c != '<') all += c;
+    for (std::size_t i = 0; i < all.size(); i += 6) {
+        t->text = all.substr(i, 6);
+        draw();
+    }
+    EXPECT_EQ(frame->texts().atlas_glyphs(), 94u);
+    EXPECT_EQ(frame->texts().renders(), 0u);
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        t->text = numbers[i];
+        EXPECT_TRUE(shot() == first[i]) << numbers[i];
+    }
 }
 
 TEST_F(render_fixture, without_the_font_texts_are_boxes_and_the_log_says_why) {

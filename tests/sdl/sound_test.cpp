@@ -66,6 +66,27 @@ TEST(desktop_audio, clips_overlap_each_at_its_volume_and_music_stops) {
     EXPECT_EQ(peak(out), 0.0f);
 }
 
+// The window opens the device after its first frame: until then nothing plays, and the music
+// the game asked for in the meantime starts as the device opens.
+TEST(desktop_audio, opened_later_it_starts_the_music_asked_for_and_drops_the_sounds_before) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    memory_log_sink log;
+    asset_catalog catalog;
+    desktop_audio audio(log, false, {}, true);
+    EXPECT_FALSE(audio.open());
+    audio.set_catalog(&catalog);
+    audio.play_one_shot(catalog.clip_named("hit_1_sound"), 1.0f);
+    audio.set_music(catalog.clip_named("bgm_battle"), 1.0f, true);
+    audio.set_music(catalog.clip_named("bgm_main"), 0.5f, true);   // the last one asked for
+    audio.open_device();
+    if (!audio.open()) GTEST_SKIP() << "no audio device, not even the dummy one";
+    const auto tune = synth_music("bgm_main", 44100);
+    std::vector<float> out(512);
+    audio.mix(out.data(), 512);
+    EXPECT_GT(peak(out), 0.0f);
+    for (std::size_t i = 0; i < out.size(); i += 37) EXPECT_NEAR(out[i], std::clamp(tune[i] * 0.5f * 0.6f, -1.0f, 1.0f), 1e-6f) << i;
+}
+
 constexpr const char* game_clips[] = {
     "monster_tab_win_sound", "monster_tab_failed_sound", "hit_1_sound", "hit_2_sound", "hit_3_sound", "hit_4_sound",
     "hit_5_sound", "hit_6_sound", "bomb_1_sound", "bomb_2_sound", "coin_drop_sound", "pop_open_sound", "upgrade_sound",
