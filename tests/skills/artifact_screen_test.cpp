@@ -2,6 +2,7 @@
 // texts in three languages, the roll with its prices and odds, level-up, sale, and the refusals.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -256,6 +257,37 @@ TEST(artifact_roll, the_draw_is_stored_with_its_payment_before_the_animation) {
     EXPECT_LT(w.object("artifact_icon_roll_set_obj").local_position.y, -165);
     a.artifact_pop_close();
     EXPECT_TRUE(gm::monster_attack_act_bool);
+}
+
+// When the strip stops, the artifact won sits framed in gold at the window's centre with its
+// stars, and the two decoys beside it are dimmed.
+TEST(artifact_roll, the_artifact_won_stands_framed_between_dimmed_decoys) {
+    artifact_world w("a10000000000000000000", 1000);
+    auto& a = w.open();
+    a.artifact_pop_open();
+    a.artifact_get_btn_click();
+    w.host->seconds(9);
+    ASSERT_TRUE(w.shown("artifact_icon_roll_win_frame"));
+    const float strip_y = w.object("artifact_icon_roll_set_obj").local_position.y;
+    const auto box = [&](const std::string& name) {
+        const game_object& o = w.object(name);
+        const float y = strip_y + o.local_position.y;
+        return std::array<float, 4>{o.local_position.x - o.rect_size.x / 2, y - o.rect_size.y / 2,
+                                    o.local_position.x + o.rect_size.x / 2, y + o.rect_size.y / 2};
+    };
+    const auto frame = box("artifact_icon_roll_win_frame");
+    for (const char* framed : {"artifact_icon_roll_1_Image", "artifact_icon_star_1_Image"}) {
+        const auto b = box(framed);
+        EXPECT_TRUE(b[0] >= frame[0] && b[1] >= frame[1] && b[2] <= frame[2] && b[3] <= frame[3]) << framed;
+    }
+    for (const char* decoy : {"artifact_icon_roll_2_Image", "artifact_icon_roll_3_Image"}) {
+        const auto b = box(decoy);
+        EXPECT_TRUE(b[1] >= frame[3] - 5 || b[3] <= frame[1] + 5) << decoy << " stands outside the frame";
+        EXPECT_LE(w.get<ui_image>(decoy).col.a, 0.35f) << decoy;
+    }
+    EXPECT_EQ(w.get<ui_image>("artifact_icon_roll_1_Image").col.a, 1.0f);
+    const auto won = box("artifact_icon_roll_1_Image");
+    EXPECT_NEAR((won[1] + won[3]) / 2, 0, 10) << "the artifact won stops at the window's centre";
 }
 
 TEST(artifact_roll, the_result_shows_level_one_whole_numbers) {
