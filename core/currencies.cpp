@@ -135,9 +135,13 @@ void game_manager_script::gold_drop_plus() {
 
 routine game_manager_script::invasion_get_gold_start(std::int64_t gold) {
     number_string_change(gold);
-    std::string banner = "+" + number_string;
-    if (invation_get_mana > 0) banner += "      +" + int64_text(invation_get_mana);
-    show(invation_get_gold_text, banner);
+    show(invation_get_gold_text, "+" + number_string);
+    // Each amount stands beside its currency's icon: the gold, and under it the mana when the
+    // minute paid some.
+    const bool mana = invation_get_mana > 0;
+    if (mana) show(invation_get_mana_text, "+" + int64_text(invation_get_mana));
+    if (invasion_get_mana_row != nullptr) invasion_get_mana_row->set_active(mana);
+    if (invasion_get_gold_row != nullptr) invasion_get_gold_row->local_position.y = mana ? 24.0f : 0.0f;
     vec3& p = invasion_get_gold_obj->local_position;
     p.x = -650;
     while (p.x <= -324) {

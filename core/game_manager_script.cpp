@@ -31,6 +31,9 @@ void game_manager_script::bind_fields(field_binder& b) {
     b.component_ref(GRIM_FIELD(revive_btn_text));
     b.object(GRIM_FIELD(invasion_get_gold_obj));
     b.component_ref(GRIM_FIELD(invation_get_gold_text));
+    b.object(GRIM_FIELD(invasion_get_gold_row));
+    b.object(GRIM_FIELD(invasion_get_mana_row));
+    b.component_ref(GRIM_FIELD(invation_get_mana_text));
     screens.bind(b);
     level_screen.bind(b);
     bind_time_fields(b);

@@ -132,6 +132,9 @@ public:
     ui_text* revive_btn_text = nullptr;
     game_object* invasion_get_gold_obj = nullptr;
     ui_text* invation_get_gold_text = nullptr;
+    game_object* invasion_get_gold_row = nullptr;   // the gold's icon and amount
+    game_object* invasion_get_mana_row = nullptr;   // the mana's icon and amount, under the gold
+    ui_text* invation_get_mana_text = nullptr;
     mode_screens screens;   // what the mode switch moves and toggles
     player_state_screen level_screen;   // the level, the gate's looks, the state pop-up, the class-up
     ads_manager* ads = nullptr;   // found when a rewarded ad is asked for

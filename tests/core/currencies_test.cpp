@@ -144,6 +144,7 @@ TEST_F(currencies_test, income_banner) {
     gm::invation_get_mana = 0;
     hub->start_routine(hub->invasion_get_gold_start(123456));
     EXPECT_EQ(text("invation_get_gold_text"), "+123.4K");
+    EXPECT_FALSE(g.object("invasion_get_mana_row").active_self()) << "no mana, no row for it";
     g.host->frames(40);
     EXPECT_EQ(banner.local_position.x, -320);
     g.host->seconds(2);
@@ -151,7 +152,11 @@ TEST_F(currencies_test, income_banner) {
     EXPECT_EQ(banner.local_position.x, -660) << "out of view";
     gm::invation_get_mana = 30;
     hub->start_routine(hub->invasion_get_gold_start(60));
-    EXPECT_EQ(text("invation_get_gold_text"), "+60      +30");
+    // Each amount beside its own icon: the mana in a row under the gold.
+    EXPECT_EQ(text("invation_get_gold_text"), "+60");
+    EXPECT_EQ(text("invation_get_mana_text"), "+30");
+    EXPECT_TRUE(g.object("invasion_get_mana_row").active_self());
+    EXPECT_GT(g.object("invasion_get_gold_row").local_position.y, g.object("invasion_get_mana_row").local_position.y);
 }
 
 }  // namespace

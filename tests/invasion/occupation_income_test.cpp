@@ -41,18 +41,19 @@ struct income_case {
     int taken;
     const char* shop;
     std::int64_t gold, mana;   // paid each minute
-    const char* banner;
+    const char* gold_banner;
+    const char* mana_banner;   // "" while the mana's row is hidden
 };
 
 // Gold castle n pays k × i² + 10 a minute, i its place among the gold castles and k its zone's
 // multiplier (5 in zone 1); mana castles 15 and 20 pay 1 each. Shop item a doubles both.
 TEST(occupation_income, each_minute_pays_the_taken_castles_gold_and_mana_and_shows_the_banner) {
     const income_case cases[] = {
-        {"nothing_taken", 0, "", 0, 0, ""},
-        {"castle_1", 1, "", 15, 0, "+15"},                  // 5 × 1² + 10
-        {"twenty_castles", 20, "", 3370, 2, "+3370      +2"},
-        {"twenty_doubled", 20, "bca", 6740, 4, "+6740      +4"},
-        {"zone_1", 38, "", 16765, 7, "+16765      +7"},    // 5 × (1² + … + 21²) + 21 × 10; 1+1+1+2+2
+        {"nothing_taken", 0, "", 0, 0, "", ""},
+        {"castle_1", 1, "", 15, 0, "+15", ""},                  // 5 × 1² + 10
+        {"twenty_castles", 20, "", 3370, 2, "+3370", "+2"},
+        {"twenty_doubled", 20, "bca", 6740, 4, "+6740", "+4"},
+        {"zone_1", 38, "", 16765, 7, "+16765", "+7"},    // 5 × (1² + … + 21²) + 21 × 10; 1+1+1+2+2
     };
     for (const income_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -66,7 +67,8 @@ TEST(occupation_income, each_minute_pays_the_taken_castles_gold_and_mana_and_sho
         w.g.host->seconds(0.2);
         EXPECT_EQ(gm::gold_total.to_string(), std::to_string(c.gold));
         EXPECT_EQ(gm::mana_total, mana_before + c.mana);
-        EXPECT_EQ(w.text("invation_get_gold_text"), c.banner);
+        EXPECT_EQ(w.text("invation_get_gold_text"), c.gold_banner);
+        EXPECT_EQ(w.g.object("invasion_get_mana_row").active_self() ? w.text("invation_get_mana_text") : "", c.mana_banner);
         if (c.gold == 0) continue;
         EXPECT_EQ(gm::invation_get_mana, c.mana);
         EXPECT_EQ(w.text("gold_total_text"), std::to_string(c.gold));
@@ -115,7 +117,8 @@ TEST(occupation_income, a_minute_that_ends_during_a_castle_battle_pays_there) {
     w.g.host->seconds(6);
     EXPECT_TRUE(inv_s::invasion_start_bool) << "slot 1 is empty: the battle runs its 30 seconds";
     EXPECT_EQ(gm::gold_total.to_string(), "3370");
-    EXPECT_EQ(w.text("invation_get_gold_text"), "+3370      +2");
+    EXPECT_EQ(w.text("invation_get_gold_text"), "+3370");
+    EXPECT_EQ(w.text("invation_get_mana_text"), "+2");
 }
 
 struct comeback_case {
