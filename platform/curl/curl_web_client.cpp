@@ -1,11 +1,15 @@
 #include "platform/curl/curl_web_client.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
-#include <condition_variable>
+#include <atomic>
 #include <deque>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <type_traits>
 #include <thread>
 #include <vector>
 
@@ -35,9 +39,62 @@ std::size_t write_body(char* data, std::size_t size, std::size_t count, void* us
     return n;
 }
 
-void global_init_once() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl's functions, looked up in the library when the worker starts. Linking it would load it
+// and the thirty libraries it needs before the game's first line runs; looked up on the worker,
+// it loads while the window opens, and costs the start nothing.
+struct curl_functions {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&curl_multi_wakeup) multi_wakeup = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_multi_poll) multi_poll = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+};
+
+// The library's functions, or why there are none. The library stays loaded: its TLS library
+// does not take well to being unloaded.
+std::optional<curl_functions> load_curl(const std::string& library, std::string& error) {
+    void* lib = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (lib == nullptr) {
+        const char* why = dlerror();
+        error = "the web library " + library + " cannot be loaded: " + (why != nullptr ? why : "unknown error");
+        return std::nullopt;
+    }
+    curl_functions f;
+    bool all = true;
+    const auto find = [&](auto& fn, const char* name) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+        if (fn == nullptr && all) {
+            all = false;
+            error = "the web library " + library + " lacks " + name;
+        }
+    };
+    find(f.global_init, "curl_global_init");
+    find(f.multi_init, "curl_multi_init");
+    find(f.multi_cleanup, "curl_multi_cleanup");
+    find(f.multi_wakeup, "curl_multi_wakeup");
+    find(f.multi_add_handle, "curl_multi_add_handle");
+    find(f.multi_remove_handle, "curl_multi_remove_handle");
+    find(f.multi_perform, "curl_multi_perform");
+    find(f.multi_info_read, "curl_multi_info_read");
+    find(f.multi_poll, "curl_multi_poll");
+    find(f.easy_init, "curl_easy_init");
+    find(f.easy_setopt, "curl_easy_setopt");
+    find(f.easy_getinfo, "curl_easy_getinfo");
+    find(f.easy_cleanup, "curl_easy_cleanup");
+    find(f.easy_strerror, "curl_easy_strerror");
+    if (!all) return std::nullopt;
+    static std::once_flag once;   // once a process, however many clients
+    std::call_once(once, [&f] { f.global_init(CURL_GLOBAL_DEFAULT); });
+    return f;
 }
 
 }  // namespace
@@ -48,12 +105,13 @@ struct curl_web_client::worker {
     std::deque<std::unique_ptr<transfer>> finished;   // done, not yet delivered
     std::deque<std::unique_ptr<transfer>> delivering; // the engine thread's, made once: a frame allocates no queue
     bool stopping = false;
-    CURLM* multi = nullptr;
+    std::string failed;                 // why the library could not be used; requests then fail with it
+    std::string library;
+    curl_functions curl;                // the worker's own, once loaded
+    std::atomic<CURLM*> multi{nullptr};   // set once by the worker, then woken by get()
     std::thread thread;
 
-    worker() {
-        global_init_once();
-        multi = curl_multi_init();
+    explicit worker(std::string library_file) : library(std::move(library_file)) {
         thread = std::thread([this] { run(); });
     }
     ~worker() {
@@ -61,38 +119,47 @@ struct curl_web_client::worker {
             std::lock_guard lock(mutex);
             stopping = true;
         }
-        curl_multi_wakeup(multi);
+        wake();
         thread.join();
-        curl_multi_cleanup(multi);
+    }
+
+    void wake() {
+        if (CURLM* m = multi.load()) curl.multi_wakeup(m);
+    }
+
+    // The transfer, failed with the reason the library cannot be used.
+    static std::unique_ptr<transfer> refused(std::unique_ptr<transfer> t, const std::string& why) {
+        t->reply.error = why;
+        return t;
     }
 
     void start(transfer& t) {
-        t.easy = curl_easy_init();
+        t.easy = curl.easy_init();
         CURL* e = t.easy;
-        curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(e, CURLOPT_PROXY, "");
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t.timeout_ms);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t.timeout_ms);
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, write_body);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-        curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-        curl_multi_add_handle(multi, e);
+        curl.easy_setopt(e, CURLOPT_URL, t.url.c_str());
+        curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+        curl.easy_setopt(e, CURLOPT_PROXY, "");
+        curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, t.timeout_ms);
+        curl.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t.timeout_ms);
+        curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, write_body);
+        curl.easy_setopt(e, CURLOPT_WRITEDATA, &t);
+        curl.easy_setopt(e, CURLOPT_PRIVATE, &t);
+        curl.multi_add_handle(multi.load(), e);
     }
 
-    static web_reply reply_of(transfer& t, CURLcode code) {
+    web_reply reply_of(transfer& t, CURLcode code) const {
         web_reply r;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
+        curl.easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
         if (t.too_long) {
             r.error = "the reply is longer than " + std::to_string(t.max_bytes) + " bytes";
         } else if (code == CURLE_OPERATION_TIMEDOUT) {
             r.error = "no reply within " + std::to_string(t.timeout_ms) + " ms";
         } else if (code != CURLE_OK) {
-            r.error = curl_easy_strerror(code);
+            r.error = curl.easy_strerror(code);
         } else if (r.status != 200) {
             r.error = "the server answered HTTP " + std::to_string(r.status);
         } else {
@@ -103,6 +170,20 @@ struct curl_web_client::worker {
     }
 
     void run() {
+        std::string error;
+        std::optional<curl_functions> loaded = load_curl(library, error);
+        CURLM* m = loaded ? loaded->multi_init() : nullptr;
+        if (loaded && m == nullptr) error = "the web library " + library + " does not start";
+        if (m == nullptr) {
+            // Every request asked and to come fails with the reason (get() sees `failed`).
+            std::lock_guard lock(mutex);
+            failed = error;
+            for (auto& t : incoming) finished.push_back(refused(std::move(t), failed));
+            incoming.clear();
+            return;
+        }
+        curl = *loaded;
+        multi.store(m);
         std::vector<std::unique_ptr<transfer>> running;
         for (;;) {
             {
@@ -115,31 +196,32 @@ struct curl_web_client::worker {
                 }
             }
             int still = 0;
-            curl_multi_perform(multi, &still);
+            curl.multi_perform(m, &still);
             int queued = 0;
-            while (CURLMsg* m = curl_multi_info_read(multi, &queued)) {
-                if (m->msg != CURLMSG_DONE) continue;
+            while (CURLMsg* msg = curl.multi_info_read(m, &queued)) {
+                if (msg->msg != CURLMSG_DONE) continue;
                 transfer* t = nullptr;
-                curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &t);
-                t->reply = reply_of(*t, m->data.result);
-                curl_multi_remove_handle(multi, t->easy);
-                curl_easy_cleanup(t->easy);
+                curl.easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+                t->reply = reply_of(*t, msg->data.result);
+                curl.multi_remove_handle(m, t->easy);
+                curl.easy_cleanup(t->easy);
                 t->easy = nullptr;
                 auto it = std::find_if(running.begin(), running.end(), [t](const auto& p) { return p.get() == t; });
                 std::lock_guard lock(mutex);
                 finished.push_back(std::move(*it));
                 running.erase(it);
             }
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            curl.multi_poll(m, nullptr, 0, 1000, nullptr);
         }
         for (auto& t : running) {
-            curl_multi_remove_handle(multi, t->easy);
-            curl_easy_cleanup(t->easy);
+            curl.multi_remove_handle(m, t->easy);
+            curl.easy_cleanup(t->easy);
         }
+        curl.multi_cleanup(m);
     }
 };
 
-curl_web_client::curl_web_client() : worker_(std::make_unique<worker>()) {}
+curl_web_client::curl_web_client(std::string library) : worker_(std::make_unique<worker>(std::move(library))) {}
 
 curl_web_client::~curl_web_client() = default;
 
@@ -153,9 +235,11 @@ std::shared_ptr<web_request> curl_web_client::get(const std::string& url, double
     t->max_bytes = max_bytes;
     {
         std::lock_guard lock(worker_->mutex);
-        worker_->incoming.push_back(std::move(t));
+        if (worker_->failed.empty()) worker_->incoming.push_back(std::move(t));
+        else worker_->finished.push_back(worker::refused(std::move(t), worker_->failed));
     }
-    curl_multi_wakeup(worker_->multi);
+    // Before the worker has its multi handle, it finds the transfer when it first looks.
+    worker_->wake();
     return request;
 }
 

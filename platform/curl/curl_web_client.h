@@ -1,11 +1,13 @@
 #pragma once
 // The web GET through libcurl, for the game and the headless driver. One worker thread runs
 // every transfer (several at once through one multi handle); finished replies wait in a queue
-// until the engine's thread collects them in deliver(), between frames.
+// until the engine's thread collects them in deliver(), between frames. The worker loads the
+// library when it starts, off the game's start; without it, every request fails with the reason.
 //
 // Every transfer: http or https only, no redirects, no proxy, certificates checked for https,
 // the whole request within its timeout, a body longer than its limit refused.
 #include <memory>
+#include <string>
 
 #include "platform/web.h"
 
@@ -13,7 +15,8 @@ namespace grim {
 
 class curl_web_client final : public web_client {
 public:
-    curl_web_client();
+    // `library`: the file of libcurl to load.
+    explicit curl_web_client(std::string library = "libcurl.so.4");
     ~curl_web_client() override;   // ends transfers still running; their requests never finish
     curl_web_client(const curl_web_client&) = delete;
     curl_web_client& operator=(const curl_web_client&) = delete;

@@ -112,6 +112,21 @@ TEST(curl_web, timeouts_errors_and_long_bodies_are_failures_with_a_reason) {
     }
 }
 
+// The library is loaded by the worker: where it is missing, every request fails with the reason,
+// the ones asked before the worker found out and the ones after.
+TEST(curl_web, without_the_library_every_request_fails_with_the_reason) {
+    curl_web_client web("libcurl-missing.so.0");
+    auto first = web.get("http://127.0.0.1:9/time.php", 5);
+    wait_for(web, *first);
+    auto later = web.get("http://127.0.0.1:9/time.php", 5);
+    wait_for(web, *later);
+    for (const auto* r : {first.get(), later.get()}) {
+        ASSERT_TRUE(r->is_done());
+        EXPECT_FALSE(r->reply().ok);
+        EXPECT_NE(r->reply().error.find("libcurl-missing.so.0 cannot be loaded"), std::string::npos) << r->reply().error;
+    }
+}
+
 TEST(curl_web, stopping_with_a_request_in_flight_returns_at_once) {
     time_page_server silent;
     silent.set_fixed({.body = "", .hang = true});
