@@ -42,11 +42,30 @@ art_cache::~art_cache() {
     if (white_ != nullptr) SDL_DestroyTexture(white_);
 }
 
+void art_cache::set_renderer(SDL_Renderer* renderer, bool smooth) {
+    renderer_ = renderer;
+    smooth_ = smooth;
+}
+
 SDL_Texture* art_cache::make_copy(art& a, int width, int height, bool mirrored) {
-    art_image img = a.figure ? book_->draw_skin(a.source, width, height, mirrored) : book_->draw(a.source, width, height, mirrored);
-    ++rasterised_;
+    const auto same = [&](const prepared_copy& p) {
+        return p.figure == a.figure && p.width == width && p.height == height && p.mirrored == mirrored && p.source == a.source;
+    };
+    art_image img;
     bool opaque = true;
-    for (std::size_t k = 3; k < img.rgba.size() && opaque; k += 4) opaque = img.rgba[k] == 255;
+    if (auto p = std::find_if(prepared_.begin(), prepared_.end(), same); p != prepared_.end()) {
+        img = std::move(p->img);
+        opaque = p->opaque;
+        prepared_.erase(p);
+    } else {
+        img = a.figure ? book_->draw_skin(a.source, width, height, mirrored) : book_->draw(a.source, width, height, mirrored);
+        ++rasterised_;
+        for (std::size_t k = 3; k < img.rgba.size() && opaque; k += 4) opaque = img.rgba[k] == 255;
+    }
+    if (renderer_ == nullptr) {
+        prepared_.push_back({a.source, a.figure, width, height, mirrored, opaque, std::move(img)});
+        return nullptr;
+    }
     SDL_Texture* t = make_texture(renderer_, img, smooth_);
     if (t == nullptr) return nullptr;
     if (a.copy_count == 0) a.opaque = opaque;
@@ -123,7 +142,7 @@ art_cache::art& art_cache::figure_art(std::string_view skin) {
 }
 
 SDL_Texture* art_cache::white() {
-    if (white_ == nullptr) {
+    if (white_ == nullptr && renderer_ != nullptr) {
         art_image img;
         img.width = img.height = 4;
         img.rgba.assign(64, 255);

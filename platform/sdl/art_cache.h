@@ -42,6 +42,8 @@ public:
     };
 
     // `smooth`: filter when stretching (cheap on a graphics card, slow in the software renderer).
+    // Without a renderer the cache prepares: the copies asked for are rasterised and kept, and
+    // the first textures of those sizes are made from them once set_renderer() has given one.
     art_cache(SDL_Renderer* renderer, bool smooth, std::shared_ptr<const art_book> book);
     ~art_cache();
     art_cache(const art_cache&) = delete;
@@ -55,6 +57,10 @@ public:
     SDL_Texture* texture_for(art& a, float width, float height, bool mirrored);
     // Copies rasterised so far, for tests and benchmarks.
     std::size_t rasterised() const { return rasterised_; }
+
+    void set_renderer(SDL_Renderer* renderer, bool smooth);
+    // Frees the prepared copies no texture was made from.
+    void drop_prepared() { prepared_.clear(); }
 
 private:
     SDL_Texture* make_copy(art& a, int width, int height, bool mirrored);
@@ -70,6 +76,15 @@ private:
     std::unordered_map<std::uint64_t, figure> figures_;
     SDL_Texture* white_ = nullptr;
     std::size_t rasterised_ = 0;
+    struct prepared_copy {
+        std::string source;
+        bool figure;
+        int width, height;
+        bool mirrored;
+        bool opaque;
+        art_image img;
+    };
+    std::vector<prepared_copy> prepared_;
 };
 
 }  // namespace grim::sdl

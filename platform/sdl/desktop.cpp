@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <thread>
 
 #include "platform/log.h"
 #include "platform/sdl/audio.h"
@@ -92,10 +94,10 @@ std::string milliseconds_text(std::int64_t ns) {
 
 class desktop_game {
 public:
-    desktop_game(component_registry& registry, const desktop_options& o, window_parts& w, std::int64_t started_ns)
-        : started_ns_(started_ns), win_(w), log_(log_file(o.data_dir), o.verbose, terminal_), audio_(log_, true, o.asset_dir + "/audio/sounds.json", true), frame_(w.renderer, log_, sdl::art_book::load(o.asset_dir, sdl::art_book::default_icon_set_file(), log_)) {
-        if (SDL_RendererInfo info{}; SDL_GetRendererInfo(w.renderer, &info) == 0 && info.name != nullptr)
-            log_.write(std::string("drawing with SDL's ") + info.name + " renderer");
+    // Made before the window's renderer exists, on a thread of its own while the window opens
+    // (see run_desktop): the log, the store, the engine and the art, without anything drawn yet.
+    desktop_game(component_registry& registry, const desktop_options& o, std::int64_t started_ns)
+        : started_ns_(started_ns), log_(log_file(o.data_dir), o.verbose, terminal_), audio_(log_, true, o.asset_dir + "/audio/sounds.json", true), frame_(nullptr, log_, sdl::art_book::load(o.asset_dir, sdl::art_book::default_icon_set_file(), log_)) {
         store_ = open_store(o.data_dir, log_);
         engine_services s;
         s.log = &log_;
@@ -112,6 +114,24 @@ public:
         s.cloud = o.cloud;
         engine_ = std::make_unique<engine>(registry, std::move(s));
         audio_.set_catalog(&engine_->assets());
+        engine_->screen().width = width_;   // the window's size as it opens
+        engine_->screen().height = height_;
+    }
+
+    // The first scene, loaded, and its first frame laid out and rasterised for the window's size;
+    // the reason when the scene cannot be loaded.
+    std::optional<std::string> prepare(const std::string& first_scene) {
+        if (auto err = engine_->load_scene_now(first_scene)) return err;
+        frame_.prepare(*engine_, width_, height_);
+        return std::nullopt;
+    }
+
+    // The window to draw in, once it has its renderer.
+    void attach(window_parts& w) {
+        win_ = &w;
+        frame_.set_renderer(w.renderer);
+        if (SDL_RendererInfo info{}; SDL_GetRendererInfo(w.renderer, &info) == 0 && info.name != nullptr)
+            log_.write(std::string("drawing with SDL's ") + info.name + " renderer");
         update_screen();
     }
     ~desktop_game() {
@@ -119,8 +139,6 @@ public:
         engine_.reset();
         if (store_) store_->flush();
     }
-
-    engine& eng() { return *engine_; }
 
     int run() {
         const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -140,7 +158,7 @@ public:
                 break;
             }
             frame_.draw(*engine_, width_, height_);
-            SDL_RenderPresent(win_.renderer);
+            SDL_RenderPresent(win_->renderer);
             if (frames_ == 1) {
                 log_.write("first frame drawn " + milliseconds_text(steady_ns() - started_ns_) + " ms after the launch");
                 audio_.open_device();   // the sound device and files come after the first frame
@@ -198,7 +216,7 @@ private:
 
     void update_screen() {
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(win_.renderer, &w, &h);
+        SDL_GetRendererOutputSize(win_->renderer, &w, &h);
         if (w <= 0 || h <= 0) return;
         width_ = w;
         height_ = h;
@@ -231,7 +249,7 @@ private:
     }
 
     std::int64_t started_ns_;
-    window_parts& win_;
+    window_parts* win_ = nullptr;
     stderr_log_sink terminal_;
     desktop_log_sink log_;
     std::unique_ptr<preference_store> store_;
@@ -264,32 +282,45 @@ int run_desktop(component_registry& registry, const desktop_options& options) {
         return no_display(options, why);
     }
     int code = 0;
+    bool no_window = false;
+    std::string why;
     {
-        window_parts w;
+        window_parts w;   // outlives the game, whose textures go before the renderer
+        // The game and its first frame are made ready on a thread of their own while the window
+        // and its renderer open, which takes the most time of the start; nothing of the game
+        // touches SDL's video meanwhile.
+        std::unique_ptr<desktop_game> game;
+        std::optional<std::string> not_started;
+        std::thread preparing([&] {
+            game = std::make_unique<desktop_game>(registry, options, started);
+            not_started = game->prepare(options.first_scene);
+        });
         w.window = SDL_CreateWindow("Grimholt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_width, window_height,
                                     SDL_WINDOW_RESIZABLE);
         if (w.window == nullptr) {
-            const std::string why = SDL_GetError();
-            SDL_Quit();
-            return no_display(options, why);
-        }
-        SDL_SetWindowMinimumSize(w.window, 90, 160);
-        w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (w.renderer == nullptr) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
-        if (w.renderer == nullptr) {
-            std::cerr << "grimholt: cannot draw into the window: " << SDL_GetError() << "\n";
-            code = 1;
+            no_window = true;
+            why = SDL_GetError();
         } else {
-            desktop_game game(registry, options, w, started);
-            if (auto err = game.eng().load_scene_now(options.first_scene)) {
-                std::cerr << "grimholt: cannot start: " << *err << "\n";
-                code = 1;
-            } else {
-                code = game.run();
-            }
+            SDL_SetWindowMinimumSize(w.window, 90, 160);
+            w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (w.renderer == nullptr) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
         }
+        const std::string renderer_error = w.renderer == nullptr ? SDL_GetError() : "";
+        preparing.join();
+        if (!no_window && w.renderer == nullptr) {
+            std::cerr << "grimholt: cannot draw into the window: " << renderer_error << "\n";
+            code = 1;
+        } else if (!no_window && not_started) {
+            std::cerr << "grimholt: cannot start: " << *not_started << "\n";
+            code = 1;
+        } else if (!no_window) {
+            game->attach(w);
+            code = game->run();
+        }
+        game.reset();
     }
     SDL_Quit();
+    if (no_window) return no_display(options, why);
     return code;
 }
 

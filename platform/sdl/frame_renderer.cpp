@@ -72,7 +72,14 @@ SDL_FRect text_destination(vec2 centre, int width, int height, vec2 scale, float
 }
 
 frame_renderer::frame_renderer(SDL_Renderer* renderer, log_sink& log, std::shared_ptr<const art_book> art, std::string font_file)
-    : renderer_(renderer), texts_(renderer, log, std::move(font_file)), art_(renderer, !is_software(renderer), std::move(art)) {}
+    : renderer_(renderer), texts_(renderer, log, std::move(font_file)),
+      art_(renderer, renderer == nullptr || !is_software(renderer), std::move(art)) {}
+
+void frame_renderer::set_renderer(SDL_Renderer* renderer) {
+    renderer_ = renderer;
+    texts_.set_renderer(renderer);
+    art_.set_renderer(renderer, !is_software(renderer));
+}
 
 bool frame_renderer::visible(const SDL_FRect& r) const {
     return r.w > 0 && r.h > 0 && r.x < viewport_.x + viewport_.w && r.x + r.w > viewport_.x &&
@@ -96,6 +103,8 @@ frame_renderer::placement frame_renderer::place(const frame_view& v, const draw_
 }
 
 void frame_renderer::draw(engine& e, int width, int height) {
+    // Preparing, the drawing calls below fail at once for want of a renderer; the caches keep
+    // what they rasterise.
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -129,6 +138,10 @@ void frame_renderer::draw(engine& e, int width, int height) {
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
     texts_.end_frame();
+    if (renderer_ != nullptr) {   // what was prepared and not drawn is not needed any more
+        art_.drop_prepared();
+        texts_.drop_prepared();
+    }
 }
 
 // Art copies are mirrored already; an upside-down one (a negative y scale) is rare and takes the
@@ -373,6 +386,7 @@ void frame_renderer::draw_text(const placement& p, const draw_item& item) {
     r.scale = p.canvas_scale;
     r.outline = t.outline;
     if (const std::optional<atlas_line> line = texts_.counter(r)) {
+        if (line->atlas == nullptr) return;   // preparing
         const SDL_FRect dst = text_destination(p.centre, line->width, line->height, item.scale, r.box_width, t.align);
         if (!visible(dst)) return;
         note(item, dst, t.col.a, false, static_cast<float>(line->px) * std::fabs(item.scale.y));

@@ -36,6 +36,12 @@ public:
 
     void set_language(std::string_view code) { texts_.set_language(code); }
     void draw(engine& e, int width, int height);
+    // Made without a renderer (null), the renderer prepares the first frame before the window's
+    // renderer exists: its texts and pictures laid out and rasterised at the sizes a frame of
+    // `width` x `height` shows them (as for a graphics card), so that the first frame drawn
+    // after set_renderer only makes their textures. Nothing is drawn.
+    void prepare(engine& e, int width, int height) { draw(e, width, height); }
+    void set_renderer(SDL_Renderer* renderer);
 
     text_cache& texts() { return texts_; }
     const art_cache& art() const { return art_; }

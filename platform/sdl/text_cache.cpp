@@ -117,6 +117,7 @@ text_cache::text_cache(SDL_Renderer* renderer, log_sink& log, std::string font_f
 }
 
 text_cache::~text_cache() {
+    drop_prepared();
     for (auto& [key, e] : entries_) drop(e);
     for (auto& [key, a] : atlases_) {
         if (a.texture != nullptr) SDL_DestroyTexture(a.texture);
@@ -264,7 +265,7 @@ bool text_cache::add_glyphs(glyph_atlas& a, font_face face, int px, std::string_
         a.known[i] = true;
         ++atlas_glyphs_;
     }
-    if (grown || (a.texture == nullptr && a.sheet != nullptr)) {
+    if (renderer_ != nullptr && (grown || (a.texture == nullptr && a.sheet != nullptr))) {
         if (a.texture != nullptr) SDL_DestroyTexture(a.texture);
         a.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, a.sheet->w, a.sheet->h);
         if (a.texture != nullptr) {
@@ -272,7 +273,7 @@ bool text_cache::add_glyphs(glyph_atlas& a, font_face face, int px, std::string_
             SDL_SetTextureBlendMode(a.texture, SDL_BLENDMODE_BLEND);
         }
     }
-    return a.texture != nullptr || a.sheet == nullptr;
+    return renderer_ == nullptr || a.texture != nullptr || a.sheet == nullptr;
 }
 
 std::optional<atlas_line> text_cache::counter(const text_request& r) {
@@ -283,7 +284,7 @@ std::optional<atlas_line> text_cache::counter(const text_request& r) {
     const font_face face = language_face_ ? *language_face_ : font_face::korean;
     const int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(r.font_size) * r.scale)), 1, max_pixel_size);
     glyph_atlas& a = atlas(face, px);
-    if (!a.usable || !add_glyphs(a, face, px, r.text) || a.texture == nullptr) return std::nullopt;
+    if (!a.usable || !add_glyphs(a, face, px, r.text) || (a.texture == nullptr && renderer_ != nullptr)) return std::nullopt;
     line_.clear();
     int x = 0;
     for (char c : r.text) {
@@ -327,14 +328,31 @@ const text_texture& text_cache::get(const text_request& r) {
         it->second.last_used = frame_;
         return it->second.out;
     }
+    if (renderer_ == nullptr) {   // preparing: drawn now, a texture at the first frame
+        prepared_text& p = prepared_[key];
+        if (p.surface == nullptr || p.params != params || p.text != r.text) {
+            if (p.surface != nullptr) SDL_FreeSurface(p.surface);
+            p.text.assign(r.text);
+            p.params = params;
+            p.surface = draw_surface(r, primary, p.px);
+            ++renders_;
+        }
+        return nothing;
+    }
     if (it == entries_.end()) it = entries_.emplace(key, entry{}).first;
     entry& e = it->second;
     drop(e);
     e.text.assign(r.text);
     e.params = params;
-    e.out = render(r, primary);
+    if (auto p = prepared_.find(key); p != prepared_.end() && p->second.surface != nullptr && p->second.params == params &&
+                                      p->second.text == r.text) {
+        e.out = upload(p->second.surface, p->second.px);
+        prepared_.erase(p);
+    } else {
+        e.out = render(r, primary);
+        ++renders_;
+    }
     e.last_used = frame_;
-    ++renders_;
     return e.out;
 }
 
@@ -391,11 +409,18 @@ text_fit text_cache::fit(const text_request& r) {
 }
 
 text_texture text_cache::render(const text_request& r, font_face primary) {
+    int px = 0;
+    SDL_Surface* surface = draw_surface(r, primary, px);
+    return surface != nullptr ? upload(surface, px) : text_texture{};
+}
+
+SDL_Surface* text_cache::draw_surface(const text_request& r, font_face primary, int& px_out) {
     const text_fit laid = lay_out(r, primary);
     const int px = laid.px;
+    px_out = px;
     const wrapped_text& wrapped = laid.wrapped;
     const text_metrics& m = metrics_;
-    if (wrapped.lines.empty()) return {};
+    if (wrapped.lines.empty()) return nullptr;
 
     TTF_Font* base_font = has_font() ? font(primary, px) : nullptr;
     const int line_h = base_font != nullptr ? TTF_FontLineSkip(base_font)
@@ -431,7 +456,7 @@ text_texture text_cache::render(const text_request& r, font_face primary) {
     const int width = std::clamp(*std::max_element(line_widths.begin(), line_widths.end()), 1, max_texture_side);
     const int height = std::clamp(line_h * static_cast<int>(std::min<std::size_t>(lines.size(), 4096)), 1, max_texture_side);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (surface == nullptr) return {};
+    if (surface == nullptr) return nullptr;
     SDL_FillRect(surface, nullptr, 0);
 
     for (std::size_t li = 0; li < lines.size(); ++li) {
@@ -477,6 +502,10 @@ text_texture text_cache::render(const text_request& r, font_face primary) {
             surface = framed;
         }
     }
+    return surface;
+}
+
+text_texture text_cache::upload(SDL_Surface* surface, int px) {
     text_texture out;
     out.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     out.width = surface->w;
@@ -485,6 +514,12 @@ text_texture text_cache::render(const text_request& r, font_face primary) {
     SDL_FreeSurface(surface);
     if (out.texture != nullptr) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
     return out;
+}
+
+void text_cache::drop_prepared() {
+    for (auto& [key, p] : prepared_)
+        if (p.surface != nullptr) SDL_FreeSurface(p.surface);
+    prepared_.clear();
 }
 
 void text_cache::end_frame() {

@@ -104,6 +104,14 @@ public:
     // price, a damage number) as glyphs of the atlas: a changing number is then drawn without
     // rendering or allocating anything. Nothing for any other text, which takes get().
     std::optional<atlas_line> counter(const text_request& request);
+
+    // Without a renderer (null at construction, until set_renderer) the cache prepares: get()
+    // lays out and draws its texts into surfaces and counter() draws its glyphs into the atlas
+    // sheets; they return nothing to draw (a line without an atlas texture), and the first
+    // textures are made from what was prepared.
+    void set_renderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+    // Frees the prepared texts no texture was made from.
+    void drop_prepared();
     // Drops the entries not drawn for a while, or the oldest when there are too many.
     void end_frame();
 
@@ -130,6 +138,8 @@ private:
     font_face primary_face(const std::vector<char32_t>& text) const;
     text_fit lay_out(const text_request& r, font_face primary);
     text_texture render(const text_request& r, font_face primary);
+    SDL_Surface* draw_surface(const text_request& r, font_face primary, int& px);   // null: nothing to show
+    text_texture upload(SDL_Surface* surface, int px);                              // frees the surface
     const std::vector<char32_t>& decoded(std::string_view text);
     // A face's atlas at one size, filled as its counters need glyphs: a start that shows "0%"
     // renders two glyphs, not the 95. The sheet keeps the pixels the texture holds, so that a
@@ -164,6 +174,13 @@ private:
     std::vector<run_glyph> glyphs_;
     text_metrics metrics_;   // of the text last laid out
     std::map<int, glyph_atlas> atlases_;   // face × 1000 + pixel size
+    struct prepared_text {
+        std::string text;
+        std::uint64_t params = 0;
+        SDL_Surface* surface = nullptr;
+        int px = 0;
+    };
+    std::unordered_map<std::uint64_t, prepared_text> prepared_;
     std::vector<atlas_glyph> line_;
 };
 

@@ -282,6 +282,64 @@ TEST_F(render_fixture, the_glyph_atlas_fills_as_counters_show_glyphs_and_draws_t
     }
 }
 
+// The window prepares its first frame while its renderer is still opening: the frame then drawn
+// looks pixel for pixel as one drawn at once, and renders no text again.
+TEST_F(render_fixture, a_frame_prepared_before_the_renderer_exists_draws_as_one_drawn_at_once) {
+    open(540, 960);
+    if (!frame->texts().has_font()) GTEST_SKIP() << "the Noto CJK font is not installed";
+    load(R"({"name": "canvas", "components": [{"type": "ui_canvas"}], "children": [
+              {"name": "bg", "size": [1080, 1920], "components": [{"type": "ui_image", "sprite": "bg_loading"}]},
+              {"name": "coin", "pos": [0, -300], "size": [300, 300], "components": [{"type": "ui_image", "sprite": "gold_coin"}]},
+              {"name": "title", "pos": [0, 300], "size": [900, 180],
+               "components": [{"type": "ui_text", "text": "GRIMHOLT", "font_size": 108, "outline": [0.2, 0.08, 0, 1]}]},
+              {"name": "note", "pos": [0, 0], "size": [900, 120], "components": [{"type": "ui_text", "text": "로딩 중", "font_size": 50}]},
+              {"name": "percent", "pos": [0, -450], "size": [600, 120], "components": [{"type": "ui_text", "text": "0%", "font_size": 72}]}]})");
+    const auto whole = [&] {
+        const auto* p = static_cast<const Uint32*>(surface->pixels);
+        return std::vector<Uint32>(p, p + surface->h * surface->pitch / 4);
+    };
+    draw();
+    const std::vector<Uint32> direct = whole();
+    const std::uint64_t texts = frame->texts().renders();
+
+    frame = std::make_unique<frame_renderer>(nullptr, log, nullptr, default_font_file());
+    SDL_FillRect(surface, nullptr, 0);
+    frame->prepare(fx.eng(), 540, 960);
+    EXPECT_EQ(frame->texts().renders(), texts);
+    EXPECT_EQ(frame->texts().atlas_glyphs(), 2u);
+    EXPECT_TRUE(whole() == std::vector<Uint32>(direct.size(), 0)) << "preparing draws nothing";
+    frame->set_renderer(renderer);
+    draw();
+    EXPECT_EQ(frame->texts().renders(), texts) << "the prepared texts are drawn, not rendered again";
+    EXPECT_TRUE(whole() == direct);
+}
+
+// A picture rasterised without a renderer becomes the first texture of its size.
+TEST_F(render_fixture, pictures_rasterised_before_the_renderer_become_its_first_textures) {
+    open(540, 960);
+    const auto shown = [&](art_cache& cache, float w, float h) {
+        SDL_FillRect(surface, nullptr, 0);
+        SDL_Texture* t = cache.texture_for(cache.figure_art("wolf"), w, h, false);
+        if (t == nullptr) return std::vector<Uint32>();
+        SDL_Rect at{0, 0, static_cast<int>(w), static_cast<int>(h)};
+        SDL_RenderCopy(renderer, t, nullptr, &at);
+        SDL_RenderFlush(renderer);
+        const auto* p = static_cast<const Uint32*>(surface->pixels);
+        return std::vector<Uint32>(p, p + surface->h * surface->pitch / 4);
+    };
+    art_cache direct(renderer, false, nullptr);
+    const std::vector<Uint32> want = shown(direct, 200, 240);
+
+    art_cache prepared(nullptr, false, nullptr);
+    EXPECT_TRUE(shown(prepared, 200, 240).empty());
+    EXPECT_EQ(prepared.rasterised(), 1u);
+    prepared.set_renderer(renderer, false);
+    EXPECT_TRUE(shown(prepared, 200, 240) == want);
+    EXPECT_EQ(prepared.rasterised(), 1u);
+    shown(prepared, 90, 90);   // a size not prepared
+    EXPECT_EQ(prepared.rasterised(), 2u);
+}
+
 TEST_F(render_fixture, without_the_font_texts_are_boxes_and_the_log_says_why) {
     open(540, 960, "/nonexistent/font.ttc");
     EXPECT_TRUE(log.contains("font file '/nonexistent/font.ttc' cannot be read"));
