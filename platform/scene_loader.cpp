@@ -6,6 +6,7 @@
 #include <exception>
 #include <set>
 #include <typeindex>
+#include <unordered_map>
 
 #include "platform/component_registry.h"
 #include "platform/engine.h"
@@ -213,12 +214,15 @@ struct expander {
             stopped = true;
             return error(path, "the scene creates more than " + std::to_string(most_objects) + " objects");
         }
-        json copy = o;
+        // The object's own keys; its children are expanded into the copy rather than copied whole.
+        json copy = json::object();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            if (it.key() != "children") copy[it.key()] = it.value();
         if (o.contains("name") && !o["name"].is_string()) expected(path + "/name", "a text", o["name"]);
         if (o.contains("children")) {
             json kids = json::array();
             list(o["children"], kids, path + "/children");
-            copy["children"] = kids;
+            copy["children"] = std::move(kids);
         }
         copy["$at"] = file + " " + path;
         out.push_back(std::move(copy));
@@ -278,6 +282,20 @@ struct expander {
 
 // ---- building ----
 
+// The scene's objects by name, made once when every object exists, so that binding a field to a
+// name does not walk the whole scene: an entry of nullptr stands for a name more than one object bears.
+using object_index = std::unordered_map<std::string_view, game_object*>;
+
+object_index index_objects(const scene& s) {
+    object_index index;
+    for (const auto& o : s.objects()) {
+        if (o->destroyed()) continue;
+        auto [it, fresh] = index.try_emplace(o->name(), o.get());
+        if (!fresh) it->second = nullptr;
+    }
+    return index;
+}
+
 struct pending_component {
     component* comp;
     const json* fields;
@@ -287,9 +305,9 @@ struct pending_component {
 
 class json_field_binder final : public field_binder {
 public:
-    json_field_binder(const scene_description& desc, scene& s, const component_registry& reg, asset_catalog& assets,
-                      const pending_component& pc, std::vector<std::string>& errors)
-        : desc_(desc), scene_(s), reg_(reg), assets_(assets), pc_(pc), errors_(errors) {}
+    json_field_binder(const scene_description& desc, const object_index& names, const component_registry& reg,
+                      asset_catalog& assets, const pending_component& pc, std::vector<std::string>& errors)
+        : desc_(desc), names_(names), reg_(reg), assets_(assets), pc_(pc), errors_(errors) {}
 
     bool has(std::string_view field) const override { return pc_.fields->contains(field); }
 
@@ -476,16 +494,16 @@ private:
     game_object* resolve(std::string_view field, const std::string& path) {
         std::size_t slash = path.find('/');
         const std::string first = path.substr(0, slash);
-        auto all = scene_.find_all(first);
-        if (all.empty()) {
+        const auto found = names_.find(first);
+        if (found == names_.end()) {
             fail(field, "names object '" + first + "', which is not in the scene");
             return nullptr;
         }
-        if (all.size() > 1) {
+        if (found->second == nullptr) {
             fail(field, "names object '" + first + "', which is not unique in the scene");
             return nullptr;
         }
-        game_object* o = all.front();
+        game_object* o = found->second;
         while (slash != std::string::npos) {
             const std::size_t next = path.find('/', slash + 1);
             const std::string part = path.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
@@ -539,7 +557,7 @@ private:
     }
 
     const scene_description& desc_;
-    scene& scene_;
+    const object_index& names_;
     const component_registry& reg_;
     asset_catalog& assets_;
     const pending_component& pc_;
@@ -752,8 +770,9 @@ std::vector<std::string> build_scene(const scene_description& desc, scene& targe
     try {
         create_objects(desc, desc.objects, target, nullptr, registry, pending, errors);
         if (!errors.empty()) return errors;
+        const object_index names = index_objects(target);
         for (const auto& pc : pending) {
-            json_field_binder binder(desc, target, registry, assets, pc, errors);
+            json_field_binder binder(desc, names, registry, assets, pc, errors);
             pc.comp->bind_fields(binder);
             binder.check_unused();
         }
