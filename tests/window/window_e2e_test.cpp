@@ -432,6 +432,41 @@ double music_level(const std::vector<float>& out, const std::vector<float>& musi
     return levels[levels.size() / 2];
 }
 
+// How well `out` follows the tune begun at `start`, from there to `to` (a normalised correlation).
+double follows(const std::vector<float>& out, const std::vector<float>& music, std::size_t start, std::size_t to) {
+    double om = 0, oo = 0, mm = 0;
+    for (std::size_t i = start; i < std::min(to, out.size()); ++i) {
+        const double o = out[i], m = music[(i - start) % music.size()];
+        om += o * m, oo += o * o, mm += m * m;
+    }
+    return oo > 0 && mm > 0 ? om / std::sqrt(oo * mm) : 0;
+}
+
+// Where the tune began in `out` (before `to`), and how well a piece of it matched there. One piece
+// of a tune may match best somewhere else, where effects sound over it or a bar repeats: pieces
+// from several seconds into the tune each give a start, and the one that the whole of `out`
+// follows best is taken.
+std::pair<double, std::size_t> tune_start(const std::vector<float>& out, const std::vector<float>& music, std::size_t to) {
+    constexpr std::size_t piece = 4096, second = 44100;
+    std::pair<double, std::size_t> best{0.0, 0};
+    double best_follow = -2;
+    std::size_t first_start = 0;
+    for (std::size_t s = 3; s <= 8 && s * second + piece <= music.size(); ++s) {
+        const std::size_t from = s * second;
+        const std::vector<float> part(music.begin() + static_cast<std::ptrdiff_t>(from),
+                                      music.begin() + static_cast<std::ptrdiff_t>(from + piece));
+        // The first piece is looked for everywhere; the later ones a second either side of where the first puts them.
+        const std::size_t expected = first_start + from;
+        const auto [match, at] = s == 3 ? best_match(out, part, 0, to)
+                                        : best_match(out, part, expected > second ? expected - second : 0, expected + second);
+        if (at < from) continue;
+        if (s == 3) first_start = at - from;
+        const double f = follows(out, music, at - from, to);
+        if (f > best_follow) best_follow = f, best = {match, at - from};
+    }
+    return best;
+}
+
 // How much of `part` there is in `r` beginning at `at`: the factor it stands there at, if it does.
 double projection(const std::vector<float>& r, std::size_t at, const std::vector<float>& part) {
     double rp = 0, pp = 0;
@@ -530,10 +565,7 @@ TEST(window_e2e, the_window_plays_the_sound_sets_clips_over_the_music_until_it_i
     // The music, found in what was heard and taken out of it at the level it should play at; what is
     // left is the effects alone, each an exact copy of its clip at the effects' volume.
     const float music_volume = 1.0f, effects_volume = 0.7f;   // the options screen's "on" volumes
-    const std::size_t music_from = 44100 * 3;                 // three seconds into the tune, past its opening
-    const auto [music_match, music_out_at] =
-        best_match(out, std::vector<float>(music.begin() + music_from, music.begin() + music_from + 4096), 0, music_off_at);
-    const std::size_t music_start = music_out_at >= music_from ? music_out_at - music_from : 0;   // where the tune began
+    const auto [music_match, music_start] = tune_start(out, music, music_off_at);   // where the tune began
     EXPECT_GT(music_match, 0.5) << "the music is heard (the level below tells whether it was found where it plays)";
     EXPECT_NEAR(music_level(out, music, music_start, music_start, music_off_at), music_volume * 0.6, 0.06)
         << "the music plays at the options' volume under the effects";
