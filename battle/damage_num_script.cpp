@@ -143,12 +143,34 @@ routine damage_num_script::damage_ani_start(int num) {
 // Numbers that land together stand side by side or stack, so that each stays readable: a number
 // takes the first place where its letters (as large as they pop) meet no other shown number's:
 // its own, else a column of the castle, then the same a row lower, towards the castle and away
-// from the title above; it keeps its own place when the field is full.
+// from the title above, and never on the stage strip or the waiting treasure box; it keeps its
+// own place when the field is full.
 void damage_num_script::place_clear_of_others(std::size_t i, bool may_move_aside) {
     constexpr float pop = 1.3f;   // the numbers pop up larger, then shrink back
     game_object& obj = *damage_num_obj[i];
     const vec2 size = number_size(*damage_num_text[i]);
+    // The stage strip's plate (play_castle), in the set's units: its right end and its height.
+    constexpr float strip_right = -118, strip_bottom = 530, strip_top = 560;
+    auto meets_strip = [&](float x, float y) {
+        return x - size.x * 0.5f * pop < strip_right && y + size.y * 0.5f > strip_bottom && y - size.y * 0.5f < strip_top;
+    };
+    // The treasure box beside the castle, its Tap! under it, while it waits for a tap; taken into
+    // the set's units from its canvas place.
+    const effect_manager* fx = effect_manager::effect_manager_singlton;
+    const game_object* box = fx != nullptr ? fx->box_btn_obj : nullptr;
+    const game_object* set = obj.parent();
+    auto meets_box = [&](float x, float y) {
+        if (box == nullptr || set == nullptr || !box->active_self() || set->local_scale.x <= 0) return false;
+        constexpr float label_below = 98;   // the Tap! plate's bottom under the box's centre
+        const float s = set->local_scale.x;
+        const vec3 b = box->local_position, at = set->local_position;
+        const float left = (b.x - box->rect_size.x * 0.5f - at.x) / s, right = (b.x + box->rect_size.x * 0.5f - at.x) / s;
+        const float bottom = (b.y - label_below - at.y) / s, top = (b.y + box->rect_size.y * 0.5f - at.y) / s;
+        return x - size.x * 0.5f * pop < right && x + size.x * 0.5f * pop > left && y - size.y * 0.5f < top &&
+               y + size.y * 0.5f > bottom;
+    };
     auto clear = [&](float x, float y) {
+        if (meets_strip(x, y) || meets_box(x, y)) return false;
         for (std::size_t j = 0; j < damage_num_obj.size(); ++j) {
             if (j == i || !damage_num_obj[j]->active_self()) continue;
             const vec2 other = number_size(*damage_num_text[j]);
@@ -160,20 +182,26 @@ void damage_num_script::place_clear_of_others(std::size_t i, bool may_move_aside
     };
     // Over the castle, clear of the stage strip: its own place when it is free, else the three
     // columns of the castle, nearest first (in the set's units).
-    constexpr int rows = 4;
+    constexpr int rows = 6;
     constexpr float column = 110;
+    // A number at the height of the stage strip, left of the castle's top, stands right of it.
+    if (meets_strip(obj.local_position.x, ran_y_pos[i])) obj.local_position.x = strip_right + size.x * 0.5f * pop;
     const float x0 = obj.local_position.x, y0 = ran_y_pos[i];
     if (clear(x0, y0)) return;
     float places[3] = {0, -column, column};
     std::sort(places, places + 3, [x0](float a, float b) { return std::abs(a - x0) < std::abs(b - x0); });
     if (!may_move_aside) places[0] = x0;
-    for (int row = 0; row < rows; ++row) {
-        const float y = y0 - static_cast<float>(row) * size.y;
-        for (int k = 0; k < (may_move_aside ? 3 : 1); ++k) {
-            if (!clear(places[k], y)) continue;
-            obj.local_position.x = places[k];
-            ran_y_pos[i] = y;
-            return;
+    // The first place clear of everything; when the field is full, the first at least clear of
+    // the strip and the box.
+    for (const bool of_others : {true, false}) {
+        for (int row = 0; row < rows; ++row) {
+            const float y = y0 - static_cast<float>(row) * size.y;
+            for (int k = 0; k < (may_move_aside ? 3 : 1); ++k) {
+                if (of_others ? !clear(places[k], y) : meets_strip(places[k], y) || meets_box(places[k], y)) continue;
+                obj.local_position.x = places[k];
+                ran_y_pos[i] = y;
+                return;
+            }
         }
     }
 }

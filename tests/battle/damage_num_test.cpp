@@ -83,6 +83,47 @@ TEST(damage_numbers, numbers_that_land_together_stand_apart) {
     }
 }
 
+// A volley of critical hits at stage 30 lands high over the castle: every number, as large as it
+// pops, stays clear of the stage strip beside the castle's top, and of the treasure box waiting
+// beside the castle with its Tap!.
+TEST(damage_numbers, stand_clear_of_the_stage_strip_and_the_waiting_treasure_box) {
+    numbers_world w;
+    gm::game_state = "main";
+    w.get<effect_manager>("effect_manager").box_btn_obj->set_active(true);
+    const game_object& set = *w.slot(1).parent();
+    // A canvas object's rectangle in the number set's units (every canvas here spans the screen).
+    struct box {
+        float left, right, bottom, top;
+    };
+    const auto in_set = [&](const game_object& o, float below = 0) {
+        vec3 at = o.local_position;
+        float scale = 1;
+        for (const game_object* p = o.parent(); p != nullptr && p->parent() != nullptr; p = p->parent()) {   // up to its canvas
+            at = {p->local_position.x + at.x * p->local_scale.x, p->local_position.y + at.y * p->local_scale.y, 0};
+            scale *= p->local_scale.x;
+        }
+        const float s = set.local_scale.x, hw = o.rect_size.x * 0.5f * scale, hh = o.rect_size.y * 0.5f * scale;
+        return box{(at.x - hw - set.local_position.x) / s, (at.x + hw - set.local_position.x) / s,
+                   (at.y - hh - below - set.local_position.y) / s, (at.y + hh - set.local_position.y) / s};
+    };
+    const box strip = in_set(w.object("stage_strip_plate"));
+    const box treasure = in_set(w.object("box_btn_obj"), 8);   // the Tap! plate reaches 8 below the box
+    for (int round = 0; round < 3; ++round) {
+        w.nums().damage_num_all_hide();
+        monster_script::cri_chk_bool = true;
+        for (int i = 0; i < 8; ++i) w.nums().damage_start("103.9G");
+        for (int n = 1; n <= w.shown(); ++n) {
+            const float half_w = 0.6f * 30 * 6 * 0.5f * 1.3f, half_h = 0.6f * 30;
+            const box number{w.slot(n).local_position.x - half_w, w.slot(n).local_position.x + half_w, w.target(n) - half_h,
+                             w.target(n) + half_h};
+            for (const auto& [what, b] : {std::pair{"the stage strip", strip}, std::pair{"the treasure box", treasure}}) {
+                const bool apart = number.right <= b.left || number.left >= b.right || number.top <= b.bottom || number.bottom >= b.top;
+                EXPECT_TRUE(apart) << "number " << n << " at " << w.slot(n).local_position.x << ", " << w.target(n) << " meets " << what;
+            }
+        }
+    }
+}
+
 struct look_case {
     bool critical;
     color col;
