@@ -189,9 +189,10 @@ void monster_pop_script::slot_set(int n) {
 void monster_pop_script::monster_pop_bottom_now_set() {
     slot_active_chk_num = 0;
     for (int n = 1; n <= slot_count; ++n) slot_active_chk_num += game_manager_script::slot(n).monster_num != 0 ? 1 : 0;
-    // A locked slot offers nothing: no Take or Change button waits under its lock.
+    // Change replaces the monster of an occupied slot: a locked slot offers nothing under its
+    // lock, nor an empty one under its cover.
     for (std::size_t i = 0; i < slot_count; ++i) {
-        show(slot_change_btn[i], slot_unlocked(static_cast<int>(i) + 1));
+        show(slot_change_btn[i], slot_unlocked(static_cast<int>(i) + 1) && game_manager_script::slots[i].monster_num != 0);
         show(slot_hide[i], true);
         show(slot_set_btn[i], false);
     }

@@ -149,8 +149,15 @@ std::vector<std::string> drawn_over_dims(const std::vector<drawn_item>& drawn, c
         if (dim.kind != draw_kind::image || dim.alpha < 0.3f || dim.alpha > 0.97f || !covers_view(dim.rect)) continue;
         const auto& img = *static_cast<const ui_image*>(dim.what);
         if (img.col.r + img.col.g + img.col.b > 0.6f) continue;   // a dim is dark
-        const game_object& pop_up = dim.what->object();
-        if (pop_up.children().empty()) continue;   // a backdrop alone: the pop-up over it is a canvas of its own
+        // The dim's own object holds the pop-up, or the dim is the first thing inside a pop-up's
+        // object; a backdrop alone at the top of its canvas leaves the pop-up to a canvas of its own.
+        const game_object* holder = &dim.what->object();
+        if (holder->children().empty()) {
+            const game_object* up = holder->parent();
+            if (up == nullptr || up->parent() == nullptr || up->children().empty() || up->children().front() != holder) continue;
+            holder = up;
+        }
+        const game_object& pop_up = *holder;
         for (std::size_t i = d + 1; i < drawn.size(); ++i) {
             const drawn_item& over = drawn[i];
             if (over.kind == draw_kind::button || over.alpha < 0.05f) continue;

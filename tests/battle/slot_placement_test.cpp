@@ -78,7 +78,7 @@ TEST_F(slot_placement, the_fill_order_uncovers_the_occupied_slots_and_offers_the
         int unlocked_beyond_4;   // slot_lock_chk
         int offered;             // 0: none
     };
-    // A locked slot offers neither Take nor Change: nothing waits under its lock.
+    // Change is offered on the occupied slots alone: nothing waits under a lock or a cover.
     for (row r : {row{3, 0, 4}, row{4, 0, 0}, row{5, 2, 6}, row{7, 4, 8}, row{8, 4, 0}}) {
         game_manager_script::slot_lock_chk = r.unlocked_beyond_4;
         for (int n = 1; n <= 8; ++n) gate_game::put(n, n <= r.occupied ? 5 : 0, 1, "");
@@ -87,7 +87,7 @@ TEST_F(slot_placement, the_fill_order_uncovers_the_occupied_slots_and_offers_the
             const std::string slot = "slot_" + std::to_string(n);
             EXPECT_EQ(g.active(slot + "_hide"), n > r.occupied) << r.occupied << " " << n;
             EXPECT_EQ(g.active(slot + "_set_btn"), n == r.offered) << r.occupied << " " << n;
-            EXPECT_EQ(g.active(slot + "_change_btn"), n <= 4 + r.unlocked_beyond_4) << r.occupied << " " << n;
+            EXPECT_EQ(g.active(slot + "_change_btn"), n <= r.occupied) << r.occupied << " " << n;
         }
     }
 }
