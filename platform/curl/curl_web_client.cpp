@@ -39,9 +39,8 @@ std::size_t write_body(char* data, std::size_t size, std::size_t count, void* us
     return n;
 }
 
-// libcurl's functions, looked up in the library when the worker starts. Linking it would load it
-// and the thirty libraries it needs before the game's first line runs; looked up on the worker,
-// it loads while the window opens, and costs the start nothing.
+// libcurl's functions, looked up in the library when the worker starts, at the first request.
+// Linking it would load it and the thirty libraries it needs before the game's first line runs.
 struct curl_functions {
     decltype(&curl_global_init) global_init = nullptr;
     decltype(&curl_multi_init) multi_init = nullptr;
@@ -111,8 +110,12 @@ struct curl_web_client::worker {
     std::atomic<CURLM*> multi{nullptr};   // set once by the worker, then woken by get()
     std::thread thread;
 
-    explicit worker(std::string library_file) : library(std::move(library_file)) {
-        thread = std::thread([this] { run(); });
+    explicit worker(std::string library_file) : library(std::move(library_file)) {}
+
+    // The thread, and with it the library, starts with the first request: loading a library
+    // holds the loader's lock, which the window's start needs for its own libraries.
+    void start_thread() {
+        if (!thread.joinable()) thread = std::thread([this] { run(); });
     }
     ~worker() {
         {
@@ -120,7 +123,7 @@ struct curl_web_client::worker {
             stopping = true;
         }
         wake();
-        thread.join();
+        if (thread.joinable()) thread.join();
     }
 
     void wake() {
@@ -239,6 +242,7 @@ std::shared_ptr<web_request> curl_web_client::get(const std::string& url, double
         else worker_->finished.push_back(worker::refused(std::move(t), worker_->failed));
     }
     // Before the worker has its multi handle, it finds the transfer when it first looks.
+    worker_->start_thread();
     worker_->wake();
     return request;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The web GET through libcurl, for the game and the headless driver. One worker thread runs
 // every transfer (several at once through one multi handle); finished replies wait in a queue
-// until the engine's thread collects them in deliver(), between frames. The worker loads the
-// library when it starts, off the game's start; without it, every request fails with the reason.
+// until the engine's thread collects them in deliver(), between frames. The worker starts with
+// the first request and loads the library, off the game's start; without it, every request fails
+// with the reason.
 //
 // Every transfer: http or https only, no redirects, no proxy, certificates checked for https,
 // the whole request within its timeout, a body longer than its limit refused.
