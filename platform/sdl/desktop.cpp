@@ -294,6 +294,7 @@ int run_desktop(component_registry& registry, const desktop_options& options) {
         std::thread preparing([&] {
             game = std::make_unique<desktop_game>(registry, options, started);
             not_started = game->prepare(options.first_scene);
+            SDL_TLSCleanup();   // the error texts of SDL's calls made without a renderer, kept per thread
         });
         w.window = SDL_CreateWindow("Grimholt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_width, window_height,
                                     SDL_WINDOW_RESIZABLE);
