@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
 #endif
     }
 
+    web.start();   // the window's start loads it at the first request instead
     grim::headless_options h;
     h.scene_dir = o.assets + "/scenes";
     h.data_dir = o.data_dir;

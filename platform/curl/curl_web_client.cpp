@@ -228,6 +228,8 @@ curl_web_client::curl_web_client(std::string library) : worker_(std::make_unique
 
 curl_web_client::~curl_web_client() = default;
 
+void curl_web_client::start() { worker_->start_thread(); }
+
 std::shared_ptr<web_request> curl_web_client::get(const std::string& url, double timeout_seconds,
                                                   std::size_t max_bytes) {
     auto request = std::make_shared<web_request>();

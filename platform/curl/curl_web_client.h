@@ -22,6 +22,11 @@ public:
     curl_web_client(const curl_web_client&) = delete;
     curl_web_client& operator=(const curl_web_client&) = delete;
 
+    // Starts the worker and loads the library now rather than at the first request, so that the
+    // first reply comes as soon as later ones (the headless driver's scripts count the frames
+    // until it comes).
+    void start();
+
     std::shared_ptr<web_request> get(const std::string& url, double timeout_seconds,
                                      std::size_t max_bytes = web_reply_limit) override;
     void deliver() override;
