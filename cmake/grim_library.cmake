@@ -4,6 +4,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC 12 reports these from inside the standard library's string code at -O2 where nothing is wrong.
   list(APPEND GRIM_WARNINGS -Wno-restrict -Wno-maybe-uninitialized)
 endif()
+# The tests' own code, in a release build: -O1 builds it in two thirds of the time of -O3, and what
+# it tests (the game's libraries and binary) keeps the release optimisation.
+set(GRIM_TEST_OPTIONS ${GRIM_WARNINGS} $<$<CONFIG:Release>:-O1>)
 
 function(grim_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -33,7 +36,7 @@ function(grim_test name)
     return()   # a folder whose tests are still to come
   endif()
   add_executable(${name} ${sources})
-  target_compile_options(${name} PRIVATE ${GRIM_WARNINGS})
+  target_compile_options(${name} PRIVATE ${GRIM_TEST_OPTIONS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   add_dependencies(unit_tests ${name})
   target_compile_definitions(${name} PRIVATE GRIM_ASSET_DIR="${PROJECT_SOURCE_DIR}/assets"
