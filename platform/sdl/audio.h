@@ -2,10 +2,9 @@
 // Sound through SDL's own audio: a mixing callback plays any number of overlapping one-shot
 // clips, each at its own volume, and one looping music clip. The clips and the music come from the
 // installed sound sets that the sound table names (sound_files.h), decoded on a thread of their own
-// from the start, so the first frame does not wait for them; a clip without a readable file is
-// synthesised from its name the first time it plays. Without an audio device the game runs silent.
-// The window opens the device and starts the decoding after its first frame, so that neither
-// the device's probe nor the decoding thread delays it.
+// once the device opens; a clip without a readable file is synthesised from its name the first
+// time it plays. Without an audio device the game runs silent. The window opens the device after
+// its first frame, so that neither the device's probe nor the decoding delays that frame.
 #include <map>
 #include <memory>
 #include <optional>

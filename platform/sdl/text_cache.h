@@ -71,7 +71,8 @@ struct text_texture {
 
 // A counter's line drawn from a glyph atlas: each glyph's place in the atlas texture and its
 // left edge in the line. The atlas holds the printable ASCII characters of one face at one
-// pixel size in white; the text's colour is the texture's colour when drawing.
+// pixel size that counters have shown so far, in white; the text's colour is the texture's
+// colour when drawing.
 struct atlas_glyph {
     SDL_Rect src;
     int x;
