@@ -161,6 +161,69 @@ std::string game_window(const std::string& xdo) {
     return window;
 }
 
+// A test's folder of its own (its saved game in "save"), kept only when the test fails.
+struct test_folder {
+    fs::path path;
+    explicit test_folder(const std::string& tag)
+        : path(fs::temp_directory_path() / ("grimholt-" + tag + "-" + std::to_string(getpid()))) {
+        fs::remove_all(path);
+        fs::create_directories(path / "save");
+    }
+    ~test_folder() {
+        std::error_code ec;
+        if (!::testing::Test::HasFailure()) fs::remove_all(path, ec);
+    }
+    test_folder(const test_folder&) = delete;
+    test_folder& operator=(const test_folder&) = delete;
+};
+
+// The game in its window on an X server of the test's own, with the test's folder; `x.display` < 0
+// when no X server starts here (the test is then skipped).
+struct window_game {
+    test_folder dir;
+    x_server x;
+    std::string log, xdo, window;
+    pid_t pid = -1;
+
+    explicit window_game(const std::string& tag) : dir(tag), x(dir.path), log((dir.path / "game.log").string()) {
+        xdo = "DISPLAY=" + x.name() + " xdotool ";
+    }
+    ~window_game() {
+        if (pid > 0 && !wait_for(pid, 0ms)) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    window_game(const window_game&) = delete;
+    window_game& operator=(const window_game&) = delete;
+
+    fs::path save() const { return dir.path / "save"; }
+    fs::path file(const char* name) const { return dir.path / name; }
+
+    // Starts the game with `env` beside DISPLAY; then waits for its window when `find_window`.
+    // False when it cannot start or its window never shows.
+    bool start(std::vector<std::string> env, bool find_window = true) {
+        env.insert(env.begin(), "DISPLAY=" + x.name());
+        pid = spawn({GRIM_GAME_BINARY, "--data", save().string()}, env, log);
+        if (pid <= 0 || !find_window) return pid > 0;
+        window = game_window(xdo);
+        return !window.empty();
+    }
+
+    // Closes the game the way a desktop does (SDL turns the signal into a quit); its exit code, or
+    // nothing when it did not end within ten seconds.
+    std::optional<int> close() {
+        kill(pid, SIGTERM);
+        const auto code = wait_for(pid, 10000ms);
+        if (!code) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        pid = -1;
+        return code;
+    }
+};
+
 // The same game on the headless backend, step for step, says where each button stands in the
 // window: the centre of the button's box, checked to be what a tap there reaches.
 struct model {
@@ -224,133 +287,98 @@ struct model {
 };
 
 TEST(window_e2e, clicks_on_the_gate_and_place_summon_and_place_a_monster) {
-    const fs::path folder = fs::temp_directory_path() / ("grimholt-window-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    x_server x(folder);
-    if (x.display < 0) GTEST_SKIP() << "the real window is not tested: " << x.why_not;
-
-    const std::string game_log = (folder / "game.log").string();
-    const pid_t game = spawn({GRIM_GAME_BINARY, "--data", (folder / "save").string()},
-                             {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy"}, game_log);
-    ASSERT_GT(game, 0);
-    const std::string xdo = "DISPLAY=" + x.name() + " xdotool ";
-    const std::string window = game_window(xdo);
-    ASSERT_FALSE(window.empty()) << "the game's window never appeared: " << read_text(game_log);
+    window_game g("window");
+    if (g.x.display < 0) GTEST_SKIP() << "the real window is not tested: " << g.x.why_not;
+    ASSERT_TRUE(g.start({"SDL_AUDIODRIVER=dummy"})) << "the game's window never appeared: " << read_text(g.log);
     std::this_thread::sleep_for(3s);   // the loading scene, then "play"
 
     model m;
     auto click = [&](const char* what, const std::string& method, const std::string& arg) {
-        ASSERT_TRUE(m.click(xdo, window, method, arg)) << what << ": no button calls " << method << " where it can be clicked";
+        ASSERT_TRUE(m.click(g.xdo, g.window, method, arg)) << what << ": no button calls " << method << " where it can be clicked";
         std::this_thread::sleep_for(1500ms);
     };
     click("the gate", "Grimholt_tab", "");
     click("the Place button", "menu_click", "monster_resist");
     click("slot 1", "slot_new_set_click", "1");
 
-    // Closing the game the way a desktop does (SDL turns the signal into a quit): it saves on the way out.
-    kill(game, SIGTERM);
-    const auto code = wait_for(game, 10000ms);
-    if (!code) kill(game, SIGKILL);
+    // Closed the way a desktop closes it, the game saves on the way out.
+    const auto code = g.close();
     ASSERT_TRUE(code) << "the game did not close";
-    EXPECT_EQ(*code, 0) << read_text(game_log);
+    EXPECT_EQ(*code, 0) << read_text(g.log);
     // A start, a summon and a placement say nothing on the terminal; the log file has every line.
-    EXPECT_EQ(read_text(game_log), "");
-    const std::string kept = read_text((folder / "save" / "grimholt.log").string());
+    EXPECT_EQ(read_text(g.log), "");
+    const std::string kept = read_text((g.save() / "grimholt.log").string());
     EXPECT_NE(kept.find("monster_atk = "), std::string::npos) << kept;
 
     memory_log_sink log;
-    sqlite_preference_store saved((folder / "save" / "grimholt.db").string(), log);
-    EXPECT_EQ(saved.get_int("SLOT_1_MONSTER_NUM"), m.host->store().get_int("SLOT_1_MONSTER_NUM")) << read_text(game_log);
+    sqlite_preference_store saved((g.save() / "grimholt.db").string(), log);
+    EXPECT_EQ(saved.get_int("SLOT_1_MONSTER_NUM"), m.host->store().get_int("SLOT_1_MONSTER_NUM")) << read_text(g.log);
     EXPECT_NE(saved.get_int("SLOT_1_MONSTER_NUM"), 0) << "a monster was summoned and placed";
     EXPECT_EQ(saved.get_int("SLOT_1_MONSTER_LV"), 1);
     EXPECT_EQ(saved.get_string("GOLD_TOTAL"), m.host->store().get_string("GOLD_TOTAL")) << "the summon was paid";
-    fs::remove_all(folder);
 }
 
 // Reset only asks and its Cancel keeps the game; Escape, the back key, closes the quit question
 // (in a new game too, slot 1 still empty); an empty place of the battle bar opens the set editor
 // there, and the skill put in it is stored.
 TEST(window_e2e, reset_asks_escape_closes_the_quit_question_and_a_bar_place_opens_the_editor) {
-    const fs::path folder = fs::temp_directory_path() / ("grimholt-window-pops-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder / "save");
-    x_server x(folder);
-    if (x.display < 0) GTEST_SKIP() << "the real window is not tested: " << x.why_not;
+    window_game g("window-pops");
+    if (g.x.display < 0) GTEST_SKIP() << "the real window is not tested: " << g.x.why_not;
     auto saved_game = [](preference_store& s) {
         s.set_int("SKILL_1_LEVEL", 5);
         s.set_string("SKILL_BUY_STRING", "1");
     };
     {
         memory_log_sink log;
-        sqlite_preference_store before((folder / "save" / "grimholt.db").string(), log);
+        sqlite_preference_store before((g.save() / "grimholt.db").string(), log);
         saved_game(before);
         before.flush();
     }
-    const std::string game_log = (folder / "game.log").string();
-    const pid_t game = spawn({GRIM_GAME_BINARY, "--data", (folder / "save").string()},
-                             {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy"}, game_log);
-    ASSERT_GT(game, 0);
-    const std::string xdo = "DISPLAY=" + x.name() + " xdotool ";
-    const std::string window = game_window(xdo);
-    ASSERT_FALSE(window.empty()) << "the game's window never appeared: " << read_text(game_log);
+    ASSERT_TRUE(g.start({"SDL_AUDIODRIVER=dummy"})) << "the game's window never appeared: " << read_text(g.log);
     std::this_thread::sleep_for(3s);
 
     model m(saved_game);
     auto click = [&](const char* what, const std::string& method, const std::string& arg) {
-        ASSERT_TRUE(m.click(xdo, window, method, arg)) << what << ": no button calls " << method << " where it can be clicked";
+        ASSERT_TRUE(m.click(g.xdo, g.window, method, arg)) << what << ": no button calls " << method << " where it can be clicked";
         std::this_thread::sleep_for(1500ms);
     };
     click("Reset", "reset_pop_open", "");
     click("the question's Cancel", "reset_pop_close", "");
     click("Quit", "menu_click", "quit");
-    ASSERT_EQ(std::system((xdo + "key --window " + window + " Escape").c_str()), 0);
+    ASSERT_EQ(std::system((g.xdo + "key --window " + g.window + " Escape").c_str()), 0);
     m.host->back();
     m.host->seconds(1.5);
     std::this_thread::sleep_for(1500ms);
     click("the bar's place 3", "skill_plus_click", "3");   // the quit question would cover it
     click("Lightning Bolt's +", "skill_slot_plus_click", "1");
 
-    kill(game, SIGTERM);
-    const auto code = wait_for(game, 10000ms);
-    if (!code) kill(game, SIGKILL);
-    ASSERT_TRUE(code) << "the game did not close";
+    ASSERT_TRUE(g.close()) << "the game did not close";
     memory_log_sink log;
-    sqlite_preference_store saved((folder / "save" / "grimholt.db").string(), log);
-    EXPECT_EQ(saved.get_int("SKILL_1_LEVEL"), 5) << "Reset's Cancel wiped nothing" << read_text(game_log);
-    EXPECT_EQ(saved.get_string("SKILL_SET_MAIN"), "00100") << read_text(game_log);
+    sqlite_preference_store saved((g.save() / "grimholt.db").string(), log);
+    EXPECT_EQ(saved.get_int("SKILL_1_LEVEL"), 5) << "Reset's Cancel wiped nothing" << read_text(g.log);
+    EXPECT_EQ(saved.get_string("SKILL_SET_MAIN"), "00100") << read_text(g.log);
     EXPECT_EQ(m.host->store().get_string("SKILL_SET_MAIN"), "00100");
-    fs::remove_all(folder);
 }
 
 // On a machine whose sound library finds no device, its probe says nothing of its own: the
 // terminal has the one line that tells the player, and the game runs on silent.
 TEST(window_e2e, no_sound_device_is_one_line_on_the_terminal) {
-    const fs::path folder = fs::temp_directory_path() / ("grimholt-nosound-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    x_server x(folder);
-    if (x.display < 0) GTEST_SKIP() << "the real window is not tested: " << x.why_not;
-    const std::string game_log = (folder / "game.log").string();
-    const pid_t game = spawn({GRIM_GAME_BINARY, "--data", (folder / "save").string()},
-                             {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=alsa", "ALSA_CARD=grimholt-no-such-card"}, game_log);
-    ASSERT_GT(game, 0);
+    window_game g("nosound");
+    if (g.x.display < 0) GTEST_SKIP() << "the real window is not tested: " << g.x.why_not;
+    ASSERT_TRUE(g.start({"SDL_AUDIODRIVER=alsa", "ALSA_CARD=grimholt-no-such-card"}, false));
     std::this_thread::sleep_for(4s);   // the loading scene, then "play"
-    kill(game, SIGTERM);
-    const auto code = wait_for(game, 10000ms);
-    if (!code) kill(game, SIGKILL);
+    const auto code = g.close();
     ASSERT_TRUE(code) << "the game did not close";
     EXPECT_EQ(*code, 0);
-    EXPECT_EQ(read_text(game_log), "warning: no sound device\n");
-    EXPECT_NE(read_text((folder / "save" / "grimholt.log").string()).find("ALSA"), std::string::npos)
+    EXPECT_EQ(read_text(g.log), "warning: no sound device\n");
+    EXPECT_NE(read_text((g.save() / "grimholt.log").string()).find("ALSA"), std::string::npos)
         << "the reason is kept in the log file";
-    fs::remove_all(folder);
 }
 
 // DISPLAY names a display where no server listens: one line says so and the game ends.
 TEST(window_e2e, an_unreachable_display_is_told_in_one_line) {
-    const fs::path folder = fs::temp_directory_path() / ("grimholt-nodisplay-" + std::to_string(getpid()));
-    fs::create_directories(folder);
+    const test_folder dir("nodisplay");
+    const fs::path& folder = dir.path;
     int n = 250;
     while (n < 400 && (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))) ++n;
     const std::string game_log = (folder / "game.log").string();
@@ -367,7 +395,6 @@ TEST(window_e2e, an_unreachable_display_is_told_in_one_line) {
     const std::string said = read_text(game_log);
     EXPECT_NE(said.find("no display could be opened"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    fs::remove_all(folder);
 }
 
 // What the window plays, written to a file by SDL's disk audio driver (mono 32-bit floats at 44.1 kHz).
@@ -507,9 +534,6 @@ TEST(window_e2e, the_window_plays_the_sound_sets_clips_over_the_music_until_it_i
     memory_log_sink table_log;
     const auto table = sdl::read_sound_table(std::string(GRIM_ASSET_DIR) + "/audio/sounds.json", table_log);
     ASSERT_TRUE(table);
-    const fs::path folder = fs::temp_directory_path() / ("grimholt-window-sound-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder / "save");
     std::string error;
     auto decoded = [&](const std::map<std::string, sdl::sound_file, std::less<>>& section, const char* name) {
         const auto& f = section.at(name);
@@ -517,11 +541,11 @@ TEST(window_e2e, the_window_plays_the_sound_sets_clips_over_the_music_until_it_i
     };
     const std::vector<float> music = decoded(table->music, "bgm_main");
     if (music.empty()) GTEST_SKIP() << "the sound sets are not installed (scripts/deps.sh installs them): " << error;
-    x_server x(folder);
-    if (x.display < 0) GTEST_SKIP() << "the real window is not tested: " << x.why_not;
+    window_game g("window-sound");
+    if (g.x.display < 0) GTEST_SKIP() << "the real window is not tested: " << g.x.why_not;
     {   // a monster strong enough to fell a castle in a few seconds
         memory_log_sink log;
-        sqlite_preference_store save((folder / "save" / "grimholt.db").string(), log);
+        sqlite_preference_store save((g.save() / "grimholt.db").string(), log);
         save.set_int("SLOT_1_MONSTER_NUM", 20);
         save.set_int("SLOT_1_MONSTER_LV", 30);
         save.set_string("SLOT_1_MONSTER_SKILL_STRING", "");
@@ -529,13 +553,9 @@ TEST(window_e2e, the_window_plays_the_sound_sets_clips_over_the_music_until_it_i
         save.flush();
     }
 
-    const std::string game_log = (folder / "game.log").string(), heard = (folder / "heard.raw").string();
-    const pid_t game = spawn({GRIM_GAME_BINARY, "--data", (folder / "save").string()},
-                             {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + heard}, game_log);
-    ASSERT_GT(game, 0);
-    const std::string xdo = "DISPLAY=" + x.name() + " xdotool ";
-    const std::string window = game_window(xdo);
-    ASSERT_FALSE(window.empty()) << "the game's window never appeared: " << read_text(game_log);
+    const std::string heard = g.file("heard.raw").string();
+    ASSERT_TRUE(g.start({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + heard}))
+        << "the game's window never appeared: " << read_text(g.log);
     // The loading scene is silent; "play" starts its music. Its first sound says the field is there.
     bool playing = false;
     for (int i = 0; i < 300 && !playing; ++i) {
@@ -543,24 +563,21 @@ TEST(window_e2e, the_window_plays_the_sound_sets_clips_over_the_music_until_it_i
         const std::vector<float> so_far = read_samples(heard);
         playing = std::any_of(so_far.begin(), so_far.end(), [](float v) { return v != 0.0f; });
     }
-    ASSERT_TRUE(playing) << "no sound within 30 s: " << read_text(game_log);
+    ASSERT_TRUE(playing) << "no sound within 30 s: " << read_text(g.log);
     std::this_thread::sleep_for(1s);
 
     model m;
-    ASSERT_TRUE(m.click(xdo, window, "Grimholt_tab", "")) << "the gate";
+    ASSERT_TRUE(m.click(g.xdo, g.window, "Grimholt_tab", "")) << "the gate";
     std::this_thread::sleep_for(8s);   // the slot's monster fells castles; coins drop
-    ASSERT_TRUE(m.click(xdo, window, "menu_click", "option")) << "the options button";
+    ASSERT_TRUE(m.click(g.xdo, g.window, "menu_click", "option")) << "the options button";
     std::this_thread::sleep_for(1s);
     const std::size_t music_off_at = fs::file_size(heard) / sizeof(float);
-    ASSERT_TRUE(m.click(xdo, window, "bgm_on_off", "off")) << "the music's Off button";
+    ASSERT_TRUE(m.click(g.xdo, g.window, "bgm_on_off", "off")) << "the music's Off button";
     std::this_thread::sleep_for(4s);
-    kill(game, SIGTERM);
-    const auto code = wait_for(game, 10000ms);
-    if (!code) kill(game, SIGKILL);
-    ASSERT_TRUE(code) << "the game did not close";
+    ASSERT_TRUE(g.close()) << "the game did not close";
 
     const std::vector<float> out = read_samples(heard);
-    ASSERT_GT(out.size(), 44100u * 12) << read_text(game_log);
+    ASSERT_GT(out.size(), 44100u * 12) << read_text(g.log);
 
     // The music, found in what was heard and taken out of it at the level it should play at; what is
     // left is the effects alone, each an exact copy of its clip at the effects' volume.
@@ -601,7 +618,6 @@ TEST(window_e2e, the_window_plays_the_sound_sets_clips_over_the_music_until_it_i
     }
     EXPECT_GT(coin_showers, 0) << "coins are heard";
     EXPECT_NEAR(bomb_amount, effects_volume, 0.1) << "a castle falling is heard, at the effects' volume";
-    fs::remove_all(folder);
 }
 
 }  // namespace
