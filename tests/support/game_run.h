@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/temp_folder.h"
+
 namespace grim::testing {
 
 struct game_run {
@@ -53,20 +55,5 @@ inline game_run run_game(const std::string& script_file, const std::filesystem::
 // A driver script of tests/e2e/scripts.
 inline std::string e2e_script(const char* name) { return std::string(GRIM_E2E_SCRIPTS) + "/" + name; }
 #endif
-
-// A fresh folder for one test's saved game, removed afterwards.
-struct temp_folder {
-    std::filesystem::path path;
-    explicit temp_folder(const std::string& name) {
-        path = std::filesystem::temp_directory_path() /
-               ("grimholt-" + name + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~temp_folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
 
 }  // namespace grim::testing

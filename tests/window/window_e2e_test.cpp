@@ -30,6 +30,7 @@
 #include "platform/sqlite_preference_store.h"
 #include "platform/tap_target.h"
 #include "platform/ui.h"
+#include "tests/support/temp_folder.h"
 
 extern char** environ;
 
@@ -161,31 +162,16 @@ std::string game_window(const std::string& xdo) {
     return window;
 }
 
-// A test's folder of its own (its saved game in "save"), kept only when the test fails.
-struct test_folder {
-    fs::path path;
-    explicit test_folder(const std::string& tag)
-        : path(fs::temp_directory_path() / ("grimholt-" + tag + "-" + std::to_string(getpid()))) {
-        fs::remove_all(path);
-        fs::create_directories(path / "save");
-    }
-    ~test_folder() {
-        std::error_code ec;
-        if (!::testing::Test::HasFailure()) fs::remove_all(path, ec);
-    }
-    test_folder(const test_folder&) = delete;
-    test_folder& operator=(const test_folder&) = delete;
-};
-
 // The game in its window on an X server of the test's own, with the test's folder; `x.display` < 0
 // when no X server starts here (the test is then skipped).
 struct window_game {
-    test_folder dir;
+    testing::temp_folder dir;
     x_server x;
     std::string log, xdo, window;
     pid_t pid = -1;
 
     explicit window_game(const std::string& tag) : dir(tag), x(dir.path), log((dir.path / "game.log").string()) {
+        fs::create_directories(save());
         xdo = "DISPLAY=" + x.name() + " xdotool ";
     }
     ~window_game() {
@@ -377,7 +363,7 @@ TEST(window_e2e, no_sound_device_is_one_line_on_the_terminal) {
 
 // DISPLAY names a display where no server listens: one line says so and the game ends.
 TEST(window_e2e, an_unreachable_display_is_told_in_one_line) {
-    const test_folder dir("nodisplay");
+    const testing::temp_folder dir("nodisplay");
     const fs::path& folder = dir.path;
     int n = 250;
     while (n < 400 && (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))) ++n;
