@@ -8,7 +8,8 @@
 //   (# starts a comment; pictures are 540x960 unless given)
 //
 // `layout` draws the frame and prints "layout: ok" or one "layout: ..." line for each thing out of
-// place (texts that overlap or are too small, pictures sticking out from under a screen);
+// place (texts that overlap or are too small, pictures sticking out from under a screen or laid
+// over part of a text's letters, things drawn over a pop-up's dim);
 // `expect-layout` fails the script on the first such frame.
 // `call` runs a method that scene buttons may call on the named object, without a button.
 // `buttons` prints a "press METHOD [ARG]" line for each button that can be pressed now. `set-key`

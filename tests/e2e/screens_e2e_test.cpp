@@ -115,11 +115,12 @@ TEST(screens_e2e, the_battle_moments_at_full_size) {
     if (!out) GTEST_SKIP() << "this machine cannot draw";
 }
 
-// Every screen, in English and in Korean, at the window's size and at the canvas's full size:
+// Every screen, in English, Korean and Japanese (whose words run longest in full-width letters),
+// at the window's size and at the canvas's full size:
 // no two texts run into each other, no text is drawn too small to read, and nothing sticks out
 // from under a screen (the driver's expect-layout ends the script at the first such frame).
 TEST(screens_e2e, every_screen_lays_out_with_nothing_out_of_place) {
-    for (const char* language : {"ENGLISH", "KOREA"}) {
+    for (const char* language : {"ENGLISH", "KOREA", "JAPAN"}) {
         SCOPED_TRACE(language);
         temp_folder dir(std::string("layout-") + language);
         {
