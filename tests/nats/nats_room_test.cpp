@@ -50,7 +50,9 @@ TEST(nats_room, pairs_two_seekers_and_carries_their_messages_whole_and_in_order)
     player a(quick(server.address())), b(quick(server.address()));
     a.room->seek(a.heard);
     b.room->seek(b.heard);
-    ASSERT_TRUE(pump_until({a.side(), b.side()}, [&] { return a.connected() && b.connected(); }))
+    // The room posts "connected" and then the opponent's arrival: a delivery may fall between the two.
+    const auto paired = [&](player& p, player& other) { return p.connected() && p.heard.has("peers+ " + other.room->self_id()); };
+    ASSERT_TRUE(pump_until({a.side(), b.side()}, [&] { return paired(a, b) && paired(b, a); }))
         << a.heard.log_sink.lines().size();
     EXPECT_TRUE(a.heard.has("progress"));
     EXPECT_TRUE(a.heard.has("peers+ " + b.room->self_id()));
