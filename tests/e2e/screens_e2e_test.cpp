@@ -119,21 +119,25 @@ TEST(screens_e2e, the_battle_moments_at_full_size) {
 // at the window's size and at the canvas's full size:
 // no two texts run into each other, no text is drawn too small to read, and nothing sticks out
 // from under a screen (the driver's expect-layout ends the script at the first such frame).
-TEST(screens_e2e, every_screen_lays_out_with_nothing_out_of_place) {
-    for (const char* language : {"ENGLISH", "KOREA", "JAPAN"}) {
-        SCOPED_TRACE(language);
-        temp_folder dir(std::string("layout-") + language);
-        {
-            memory_log_sink log;
-            sqlite_preference_store store((dir.path / "save" / "grimholt.db").string(), log);
-            store.set_string("LANGUAGE_STRING", language);
-        }
-        const auto r = run_game(e2e_script("layout_tour.txt"), dir.path / "save", "", dir.path);
-        if (r.output.find("cannot draw screenshots") != std::string::npos) GTEST_SKIP() << "this machine cannot draw";
-        EXPECT_EQ(r.exit_code, 0) << r.output;
-        EXPECT_NE(r.output.find("layout: ok"), std::string::npos) << "the checks ran";
+// One language a case, so that the tours run side by side.
+class layout_tour : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(layout_tour, every_screen_lays_out_with_nothing_out_of_place) {
+    const char* language = GetParam();
+    temp_folder dir(std::string("layout-") + language);
+    {
+        memory_log_sink log;
+        sqlite_preference_store store((dir.path / "save" / "grimholt.db").string(), log);
+        store.set_string("LANGUAGE_STRING", language);
     }
+    const auto r = run_game(e2e_script("layout_tour.txt"), dir.path / "save", "", dir.path);
+    if (r.output.find("cannot draw screenshots") != std::string::npos) GTEST_SKIP() << "this machine cannot draw";
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_NE(r.output.find("layout: ok"), std::string::npos) << "the checks ran";
 }
+
+INSTANTIATE_TEST_SUITE_P(languages, layout_tour, ::testing::Values("ENGLISH", "KOREA", "JAPAN", "CHINA", "TAIWAN"),
+                         [](const ::testing::TestParamInfo<const char*>& c) { return std::string(c.param); });
 
 }  // namespace
 }  // namespace grim
