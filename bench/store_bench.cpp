@@ -3,34 +3,20 @@
 // the same folder (target: a full save within twice that).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/support/scratch_folder.h"
 #include "platform/log.h"
 #include "platform/sqlite_preference_store.h"
 
 namespace {
 
-class scratch {
-public:
-    scratch() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "grimholt-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~scratch() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string file() const { return (path_ / "grimholt.db").string(); }
-
-private:
-    std::filesystem::path path_;
-};
+// The saved game's file, in the benchmark's own folder.
+std::string save_file(const grim::bench::scratch_folder& dir) { return dir.path() + "/grimholt.db"; }
 
 // 40 integer and 28 string keys, like the game's full save.
 struct save_keys {
@@ -51,11 +37,11 @@ bool fsync_4k(int fd, char (&block)[4096], long round) {
 // 4 KB file in the same folder, timed apart, so that the two are measured side by side under the
 // same load of the machine: fsync_4k_us is the yardstick, save_per_fsync the ratio (target: 2 at most).
 void store_full_save(benchmark::State& state) {
-    scratch dir;
+    grim::bench::scratch_folder dir;
     grim::memory_log_sink log;
-    grim::sqlite_preference_store store(dir.file(), log);
+    grim::sqlite_preference_store store(save_file(dir), log);
     const save_keys keys;
-    const std::string yardstick = dir.file() + ".yardstick";
+    const std::string yardstick = save_file(dir) + ".yardstick";
     const int fd = ::open(yardstick.c_str(), O_CREAT | O_RDWR | O_TRUNC, 0644);
     char block[4096];
     using clock = std::chrono::steady_clock;
@@ -90,8 +76,8 @@ void store_full_save(benchmark::State& state) {
 
 // The yardstick: 4 KB written over a file and synced with fsync, as a save of its own would be.
 void fsync_4k_file(benchmark::State& state) {
-    scratch dir;
-    const int fd = ::open(dir.file().c_str(), O_CREAT | O_RDWR | O_TRUNC, 0644);
+    grim::bench::scratch_folder dir;
+    const int fd = ::open(save_file(dir).c_str(), O_CREAT | O_RDWR | O_TRUNC, 0644);
     if (fd < 0) {
         state.SkipWithError("cannot make the file");
         return;
@@ -109,9 +95,9 @@ void fsync_4k_file(benchmark::State& state) {
 
 // One change during a frame, before the frame's flush.
 void store_set_int(benchmark::State& state) {
-    scratch dir;
+    grim::bench::scratch_folder dir;
     grim::memory_log_sink log;
-    grim::sqlite_preference_store store(dir.file(), log);
+    grim::sqlite_preference_store store(save_file(dir), log);
     int value = 0;
     for (auto _ : state) store.set_int("MANA_TOTAL_COUNT", ++value);
     store.flush();
@@ -119,11 +105,11 @@ void store_set_int(benchmark::State& state) {
 
 // One change and a flush that lands it (the pace off: every flush commits and syncs).
 void store_set_int_and_flush(benchmark::State& state) {
-    scratch dir;
+    grim::bench::scratch_folder dir;
     grim::memory_log_sink log;
     grim::sqlite_store_options every_flush;
     every_flush.sync_gap = std::chrono::milliseconds(0);
-    grim::sqlite_preference_store store(dir.file(), log, every_flush);
+    grim::sqlite_preference_store store(save_file(dir), log, every_flush);
     int value = 0;
     for (auto _ : state) {
         store.set_int("GEM_TOTAL", ++value);
@@ -132,9 +118,9 @@ void store_set_int_and_flush(benchmark::State& state) {
 }
 
 void store_get_int(benchmark::State& state) {
-    scratch dir;
+    grim::bench::scratch_folder dir;
     grim::memory_log_sink log;
-    grim::sqlite_preference_store store(dir.file(), log);
+    grim::sqlite_preference_store store(save_file(dir), log);
     store.set_int("PLAYER_LV", 7);
     store.flush();
     for (auto _ : state) benchmark::DoNotOptimize(store.get_int("PLAYER_LV"));

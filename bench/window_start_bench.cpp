@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/xvfb_display.h"
+
 extern char** environ;
 
 namespace {
@@ -73,16 +75,9 @@ struct x_server {
         pid = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "540x960x24", "-nolisten", "tcp"}, {}, quiet, ready[1]);
         close(ready[1]);
         close(quiet);
-        std::string number;
-        pollfd p{ready[0], POLLIN, 0};
-        while (pid > 0 && number.find('\n') == std::string::npos && poll(&p, 1, 20000) > 0) {
-            char buf[16];
-            const ssize_t n = read(ready[0], buf, sizeof buf);
-            if (n <= 0) break;
-            number.append(buf, static_cast<std::size_t>(n));
-        }
+        const int display = pid > 0 ? grim::testing::xvfb_display_from(ready[0]) : -1;
         close(ready[0]);
-        if (!number.empty() && number[0] >= '0' && number[0] <= '9') name = ":" + number.substr(0, number.find('\n'));
+        if (display >= 0) name = ":" + std::to_string(display);
     }
     ~x_server() { stop(pid); }
 };

@@ -3,14 +3,12 @@
 // started the test is skipped with one line saying so.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -31,6 +29,7 @@
 #include "platform/tap_target.h"
 #include "platform/ui.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/xvfb_display.h"
 
 extern char** environ;
 
@@ -123,16 +122,8 @@ struct x_server {
         pid = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "800x1100x24", "-nolisten", "tcp"}, {},
                     (folder / "xvfb.log").string(), ready[1]);
         close(ready[1]);
-        std::string number;
-        pollfd p{ready[0], POLLIN, 0};
-        while (pid > 0 && number.find('\n') == std::string::npos && poll(&p, 1, 20000) > 0) {
-            char buf[16];
-            const ssize_t n = read(ready[0], buf, sizeof buf);
-            if (n <= 0) break;
-            number.append(buf, static_cast<std::size_t>(n));
-        }
+        if (pid > 0) display = testing::xvfb_display_from(ready[0]);
         close(ready[0]);
-        if (!number.empty() && std::isdigit(static_cast<unsigned char>(number[0]))) display = std::stoi(number);
         if (display < 0) {
             stop();
             why_not = "Xvfb does not start here: " + read_text((folder / "xvfb.log").string());
