@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <optional>
 
 #include "platform/web.h"
 
@@ -13,6 +14,16 @@ bool take_value(std::span<const std::string_view> args, std::size_t& i, std::str
     if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with("--")) return false;
     out = std::string(args[++i]);
     return true;
+}
+
+// The backend after --ads or --store: "none" or "test" (true); the problem, or nothing.
+std::optional<std::string> take_backend(std::span<const std::string_view> args, std::size_t& i, std::string_view option,
+                                        bool& test) {
+    std::string v;
+    if (!take_value(args, i, v) || (v != "none" && v != "test"))
+        return std::string(option) + " needs none or test" + (v.empty() ? "" : ", not '" + v + "'");
+    test = v == "test";
+    return std::nullopt;
 }
 
 }  // namespace
@@ -38,16 +49,10 @@ std::variant<game_options, std::string> parse_options(std::span<const std::strin
             if (!take_value(args, i, o.time_server)) return std::string("--time-server needs an address");
             time_server_given = true;
         } else if (a == "--ads") {
-            std::string v;
-            if (!take_value(args, i, v) || (v != "none" && v != "test"))
-                return std::string("--ads needs none or test") + (v.empty() ? "" : ", not '" + v + "'");
-            o.test_ads = v == "test";
+            if (auto problem = take_backend(args, i, a, o.test_ads)) return *problem;
             ads_given = true;
         } else if (a == "--store") {
-            std::string v;
-            if (!take_value(args, i, v) || (v != "none" && v != "test"))
-                return std::string("--store needs none or test") + (v.empty() ? "" : ", not '" + v + "'");
-            o.test_store = v == "test";
+            if (auto problem = take_backend(args, i, a, o.test_store)) return *problem;
             store_given = true;
         } else if (a == "--seed") {
             std::string v;
